@@ -17,15 +17,23 @@ public:
     Launcher(Log& log, ProcessPort& processes, UiPort& ui);
 
     // Runs `programPath` (or, when absent, the program the command line
-    // names first) with `commandLine`, in `workingDirectory` or this
-    // program's own. Returns whether it started.
+    // names first) with the words of `commandLine` as its arguments, in
+    // `workingDirectory` or this program's own. Blanks at the end of the
+    // program path are not part of its name. Returns whether it started; a
+    // failure is reported in the Log only.
     bool RunProgram(const std::optional<std::string>& programPath, const std::string& commandLine,
                     const std::optional<std::string>& workingDirectory = std::nullopt);
 
+    // The browser's program with quotes first, then without; when neither
+    // starts, the user is told in a message box.
     void OpenWebSite();
+    // The help at its contents. Nothing is logged.
     void OpenHelp();
 
 private:
+    // Runs a browser command line and logs whether it started.
+    bool launchBrowser(const std::string& commandLine, const char* failureLine);
+
     Log& m_log;
     ProcessPort& m_processes;
     UiPort& m_ui;
