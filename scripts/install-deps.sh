@@ -18,6 +18,8 @@ packages=(
     xvfb xauth
     # a small tray host and a pointer driver for the tray icon's test
     trayer xdotool
+    # private message buses for the tests of the desktop's services
+    dbus-daemon
     # the independent POP3 server the interoperation tests talk to
     dovecot-pop3d
     # clang for the fuzz targets, clang-format for the style check

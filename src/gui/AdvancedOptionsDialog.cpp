@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "DesktopOptionsDialog.h"
 #include "FieldBinding.h"
 #include "QtUi.h"
 #include "WindowSetup.h"
@@ -57,6 +58,7 @@ constexpr int kFooterRow = 220;  // the temporary directory and OK/Cancel
 constexpr int kTempDirLeft = 151;
 constexpr int kTempDirWidth = 120;
 constexpr int kDialogButtonWidth = 56;
+constexpr int kDesktopOptionsWidth = 92;
 
 void placeButton(QAbstractButton& button, const char* name, const char* caption, int left, int top,
                  int width, int height) {
@@ -88,7 +90,8 @@ std::string ruleName(const char* control, int rule) {
 TAdvancedOptions::TAdvancedOptions(Program& program, QtUi& ui)
     : QWidget(nullptr, kDialogWindowFlags),
       m_model(program.advancedOptions()),
-      m_handlers(program.advancedOptionsBehaviour()) {
+      m_handlers(program.advancedOptionsBehaviour()),
+      m_desktopOptionsStore(program.desktopOptions()) {
     setUpWindow(*this, "AdvancedOptions", "Advanced Options", outerSize());
     setFixedSize(clientSizeFor(outerSize()));
     buildOptions();
@@ -201,6 +204,10 @@ void TAdvancedOptions::buildFooter() {
     }
     placeButton(m_button1, "Button1", "Show Log", kRight - kDialogButtonWidth, kNoticeRow - 1,
                 kDialogButtonWidth, 23);
+    // Left of "Show Log", above OK, where the hidden media row's end would be.
+    placeButton(m_desktopOptions, "DesktopOptions", "Desktop options",
+                kRight - kDialogButtonWidth - 4 - kDesktopOptionsWidth, kNoticeRow - 1,
+                kDesktopOptionsWidth, 23);
 
     placeLabel(m_label9, "Label9", "Temp Directory(Downloads):", kMargin, kFooterRow + 4);
     place(m_tempDir, "TEMPDIR", kTempDirLeft, kFooterRow, kTempDirWidth, 21);
@@ -242,9 +249,15 @@ void TAdvancedOptions::bindModel() {
     connect(&m_browse, &QPushButton::clicked, this, [this] { m_handlers.BrowseClick(); });
     connect(&m_browse5, &QPushButton::clicked, this, [this] { m_handlers.Browse5Click(); });
     connect(&m_button1, &QPushButton::clicked, this, [this] { m_handlers.Button1Click(); });
+    connect(&m_desktopOptions, &QPushButton::clicked, this, [this] { showDesktopOptions(); });
     connect(&m_button2, &QPushButton::clicked, this, [this] { m_handlers.Button2Click(); });
     connect(&m_ok, &QPushButton::clicked, this, [this] { m_handlers.OKClick(); });
     connect(&m_cancel, &QPushButton::clicked, this, [this] { m_handlers.CancelClick(); });
+}
+
+void TAdvancedOptions::showDesktopOptions() {
+    DesktopOptionsDialog dialog(m_desktopOptionsStore, this);
+    dialog.exec();
 }
 
 void TAdvancedOptions::showEvent(QShowEvent* event) {

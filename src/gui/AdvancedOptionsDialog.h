@@ -57,8 +57,11 @@ private:
     void buildFooter();
     void bindModel();
 
+    void showDesktopOptions();
+
     AdvancedOptionsModel& m_model;
     AdvancedOptions& m_handlers;
+    DesktopOptionsStore& m_desktopOptionsStore;
 
     QLabel m_label2{this};
     SelectingRadioButton m_showAll{this};
@@ -88,6 +91,7 @@ private:
     QLineEdit m_media{this};
     QPushButton m_browse5{this};
     QPushButton m_button1{this};
+    QPushButton m_desktopOptions{this};
     QLabel m_label9{this};
     QLineEdit m_tempDir{this};
     QPushButton m_button2{this};

@@ -22,6 +22,7 @@
 #include "posix/SystemClock.h"
 #include "posix/SystemRandom.h"
 #include "posix/UserInstallation.h"
+#include "qt/DesktopOptionsFile.h"
 #include "qt/QtTimers.h"
 #include "tls/TlsSocketPort.h"
 
@@ -51,12 +52,14 @@ int main(int argc, char** argv) {
         mivo::UserInstallation installation;
         mivo::PosixDownloads downloads;
         mivo::StateFile seenMail(mivo::StateFile::desktopPath());
+        mivo::DesktopOptionsFile desktopOptions(mivo::DesktopOptionsFile::desktopPath());
         mivo::QtUi ui(app);
         mivo::Program program(mivo::Ports{ui, clock, timers, sockets, settings, random, processes,
                                           installation, downloads},
                               std::move(arguments));
         // An unusable state is told in the Log, and the program goes on.
         program.keepSeenMailIn(seenMail);
+        program.keepDesktopOptionsIn(desktopOptions);
         return mivo::runProgram(app, program, ui);
     } catch (const std::exception& error) {
         app.reportError(QString::fromStdString(error.what()));

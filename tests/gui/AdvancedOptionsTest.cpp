@@ -5,7 +5,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -374,6 +376,42 @@ TEST_F(AdvancedOptionsWindow, MediaBrowseListsEveryFile) {
     });
     parts.program.advancedOptionsBehaviour().Browse5Click();
     EXPECT_EQ(options().Media.get(), sound.toStdString());
+}
+
+// "Desktop options" opens its own dialog over the advanced options; OK puts
+// the choices in force and Cancel leaves them as they were.
+TEST_F(AdvancedOptionsWindow, DesktopOptionsAreChosenInTheirOwnDialog) {
+    open();
+    QPushButton& button = find<QPushButton>("DesktopOptions");
+    EXPECT_EQ(button.text(), "Desktop options");
+    for (QWidget* other : dialog().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != &button && other->isVisible()) {
+            EXPECT_FALSE(other->geometry().intersects(button.geometry()))
+                << other->objectName().toStdString();
+        }
+    }
+    for (const bool pressOk : {false, true}) {
+        QTimer::singleShot(0, [pressOk] {
+            auto* options = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (options == nullptr || options->objectName() != "DesktopOptions") {
+                ADD_FAILURE() << "no desktop options dialog";
+                return;
+            }
+            EXPECT_TRUE(options->findChild<QCheckBox*>("Notifications")->isChecked());
+            options->findChild<QCheckBox*>("Notifications")->setChecked(false);
+            options->findChild<QCheckBox*>("PasswordsInKeyring")->setChecked(true);
+            if (pressOk) {
+                options->grab().save(screenshotPath("desktop-options.png"));
+                options->accept();
+            } else {
+                options->reject();
+            }
+        });
+        clickButton(button);
+        const DesktopOptions inForce = parts.program.desktopOptions().current();
+        EXPECT_EQ(inForce.notifications, !pressOk);
+        EXPECT_EQ(inForce.passwordsInKeyring, pressOk);
+    }
 }
 
 }  // namespace

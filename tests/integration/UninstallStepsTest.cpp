@@ -13,6 +13,7 @@
 #include "posix/SettingsFiles.h"
 #include "posix/StateFile.h"
 #include "posix/UserInstallation.h"
+#include "qt/DesktopOptionsFile.h"
 #include "uninstall/UninstallSteps.h"
 
 namespace mivo {
@@ -34,6 +35,7 @@ const std::vector<std::string> kInstalled = {
     ".local/share/icons/hicolor/32x32/apps/mivo.png",
     ".local/share/icons/hicolor/256x256/apps/mivo.png",
     ".local/state/mivo/seen-mail",
+    ".config/mivo/mivo.conf",
     ".local/share/applications/org.mivo.Mivo.desktop",
     ".local/share/metainfo/org.mivo.Mivo.metainfo.xml",
     // The menu entry's name in installations from before it had the id.
@@ -50,6 +52,7 @@ const std::vector<std::string> kUsersOwn = {
     ".local/share/icons/hicolor/32x32/apps/other.png",
     ".local/share/applications/other.desktop",
     ".local/share/metainfo/other.metainfo.xml",
+    ".config/mivo/mivo.conf~",
 };
 
 class UninstallStepsTest : public ::testing::Test {
@@ -75,7 +78,9 @@ protected:
         UserInstallation installation;
         StateFile state(StateFile::desktopPath());
         UninstallSteps steps(settings, installation);
+        DesktopOptionsFile desktopOptions(DesktopOptionsFile::desktopPath());
         steps.removeStateToo(state);
+        steps.removeDesktopOptionsToo(desktopOptions);
         steps.removeSettings();
         steps.removeMenuGroup();
         steps.removeStartupEntry();
@@ -109,7 +114,7 @@ TEST_F(UninstallStepsTest, AnInstallationGoesWithItsFoldersButTheSharedOnesStay)
     uninstall(home + "/.local/bin/mivo");
     std::vector<std::string> gone = kInstalled;
     gone.insert(gone.end(), {".config/Mivo.exe/Mivo.exe", ".local/share/applications/Mivo",
-                             ".local/bin", ".local/state/mivo"});
+                             ".local/bin", ".local/state/mivo", ".config/mivo"});
     for (const std::string& path : gone) {
         EXPECT_FALSE(exists(path)) << path;
     }

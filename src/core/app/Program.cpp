@@ -9,6 +9,7 @@ Program::Program(Ports ports, std::vector<std::string> arguments)
       m_log(m_mainWindowModel.Log, m_mainWindowModel.logViewerOpen, m_logViewer.LogCopy,
             ports.clock),
       m_seenMail(m_mainWindowModel, m_cycle, m_log),
+      m_desktopOptions(m_log),
       m_launcher(m_log, ports.processes, ports.ui),
       m_statusCaption(m_mainWindowModel, ports.ui),
       m_presence(m_mainWindowModel, ports.ui, ports.timers, m_log),
@@ -57,6 +58,11 @@ Program::Program(Ports ports, std::vector<std::string> arguments)
 std::optional<std::string> Program::keepSeenMailIn(StatePort& state) {
     m_uninstallSteps.removeStateToo(state);
     return m_seenMail.keepIn(state);
+}
+
+void Program::keepDesktopOptionsIn(DesktopOptionsPort& options) {
+    m_uninstallSteps.removeDesktopOptionsToo(options);
+    m_desktopOptions.keepIn(options);
 }
 
 void Program::startUp() {

@@ -12,6 +12,7 @@
 #include "cycle/CheckTimer.h"
 #include "cycle/CycleReport.h"
 #include "cycle/NewMailSummary.h"
+#include "desktop/DesktopOptionsStore.h"
 #include "launch/Launcher.h"
 #include "log/Log.h"
 #include "mainwindow/MainWindow.h"
@@ -21,6 +22,7 @@
 #include "model/NewMailWindowModel.h"
 #include "model/UninstallWindowModel.h"
 #include "ports/ClockPort.h"
+#include "ports/DesktopOptionsPort.h"
 #include "ports/DownloadPort.h"
 #include "ports/InstallationPort.h"
 #include "ports/ProcessPort.h"
@@ -88,6 +90,12 @@ public:
     // Writes what has been seen so far, as the end of a cycle does.
     void saveSeenMail() { m_seenMail.save(); }
     const SeenMail& seenMail() const { return m_seenMail; }
+    // Reads the desktop options from `options`, where their dialog then
+    // writes them; call before startUp(), since they decide where the
+    // passwords are read from. Without it the defaults hold for this run.
+    // The uninstaller removes the options along with the settings.
+    void keepDesktopOptionsIn(DesktopOptionsPort& options);
+    DesktopOptionsStore& desktopOptions() { return m_desktopOptions; }
     // What a click on the main window, its deactivation and its end do.
     void saveSettings() { m_settingsStore.save(); }
     const SettingsStore& settingsStore() const { return m_settingsStore; }
@@ -148,6 +156,7 @@ private:
     CycleState m_cycle;
     Log m_log;
     SeenMail m_seenMail;
+    DesktopOptionsStore m_desktopOptions;
     Launcher m_launcher;
     StatusCaption m_statusCaption;
     TaskbarPresence m_presence;

@@ -4,6 +4,7 @@
 // installed, by name, and a folder only once it is empty; each goes on past
 // whatever is missing or cannot be removed.
 
+#include "ports/DesktopOptionsPort.h"
 #include "ports/InstallationPort.h"
 #include "ports/SettingsPort.h"
 #include "ports/StatePort.h"
@@ -15,10 +16,13 @@ public:
     UninstallSteps(SettingsPort& settings, InstallationPort& installation);
 
     // The settings text and its folder Mivo.exe/Mivo.exe (the outer
-    // Mivo.exe folder stays), and the state that removeStateToo() named.
+    // Mivo.exe folder stays), and the state and desktop options that
+    // removeStateToo() and removeDesktopOptionsToo() named.
     void removeSettings();
     // The program's remembered state goes with its settings.
     void removeStateToo(StatePort& state) { m_state = &state; }
+    // So does the desktop options' file.
+    void removeDesktopOptionsToo(DesktopOptionsPort& options) { m_desktopOptions = &options; }
     // The menu group's entries, then the group's folder when it is empty.
     void removeMenuGroup();
     // The entry that starts the program with the desktop.
@@ -33,6 +37,7 @@ private:
     SettingsPort& m_settings;
     InstallationPort& m_installation;
     StatePort* m_state = nullptr;
+    DesktopOptionsPort* m_desktopOptions = nullptr;
 };
 
 }  // namespace mivo
