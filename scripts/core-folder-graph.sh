@@ -6,17 +6,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/../src/core"
 
-# One "from to" line per file that includes a header of another folder.
+# One "from to" line per file that includes a header of another folder, from
+# one grep over all files (FILE:#include "FOLDER/...).
 edges=$(
-    for file in $(find . -mindepth 2 -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.h.in' \) | sort); do
-        from=$(echo "$file" | cut -d/ -f2)
-        grep -o '^#include "[^"/]*/' "$file" | sed 's/^#include "//; s/\/$//' | sort -u |
-            while read -r to; do
-                [ "$to" != "$from" ] && echo "$from $to"
-            done
-    done
+    find . -mindepth 2 -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.h.in' \) -print0 |
+        xargs -0 grep -o '^#include "[^"/]*/' |
+        sed 's|^\./\(\([^/]*\)/[^:]*\):#include "\(.*\)/$|\1 \2 \3|' | sort -u |
+        awk '$2 != $3 { print $2, $3 }'
 )
-
 echo "$edges" | sort | uniq -c | awk '{ printf "%-12s -> %-12s (%d files)\n", $2, $3, $1 }'
 
 # Reachability by closure over the small graph, then the folders that reach
