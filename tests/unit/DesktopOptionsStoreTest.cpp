@@ -51,7 +51,8 @@ TEST_F(DesktopOptionsStoreTest, AChangeIsWrittenOnceAndEveryWatcherToldInOrder) 
         told.push_back("first " + std::to_string(before.passwordsInKeyring) + "->" +
                        std::to_string(after.passwordsInKeyring));
     });
-    store.onChanged([&](const DesktopOptions&, const DesktopOptions&) { told.emplace_back("second"); });
+    store.onChanged(
+        [&](const DesktopOptions&, const DesktopOptions&) { told.emplace_back("second"); });
 
     store.change(store.current());
     EXPECT_EQ(file.writes, 0) << "nothing changed";
@@ -68,8 +69,7 @@ TEST_F(DesktopOptionsStoreTest, AFailedWriteIsLoggedAndTheChangeStillHoldsForThi
     file.failure = "cannot write here";
     store.change({.notifications = true});
     EXPECT_TRUE(store.current().notifications);
-    EXPECT_NE(log.text().find("Desktop options not saved: cannot write here"),
-              std::string::npos)
+    EXPECT_NE(log.text().find("Desktop options not saved: cannot write here"), std::string::npos)
         << log.text();
 }
 

@@ -35,7 +35,7 @@ private:
 
 }  // namespace
 
-SettingsStore::SettingsStore(SettingsParts parts) : m_parts(parts) {}
+SettingsStore::SettingsStore(SettingsParts parts) : m_parts(parts), m_keys(bindKeys()) {}
 
 void SettingsStore::resetRunTimeState() {
     MainWindowModel& window = m_parts.window;
@@ -116,7 +116,7 @@ void SettingsStore::loadStoredText(const std::string& text) {
         window.Edit1.set(interval);
     }
     m_parts.log.append("loading...");
-    for (const SettingsKey& key : keys()) {
+    for (const SettingsKey& key : m_keys) {
         if (key.load) {
             key.load(value(key.name));
         }
@@ -149,7 +149,7 @@ void SettingsStore::loadPassword(int account, std::string_view scrambled) {
     }
 }
 
-std::vector<SettingsKey> SettingsStore::keys() {
+std::vector<SettingsKey> SettingsStore::bindKeys() {
     return settingsKeys(
         m_parts.window, m_parts.cycle,
         StoreKeyValues{.programPath = [this] { return programPathForSaving(); },
@@ -192,7 +192,7 @@ std::string SettingsStore::programPathForSaving() {
 
 std::string SettingsStore::composeText() {
     TextBuilder text;
-    for (const SettingsKey& key : keys()) {
+    for (const SettingsKey& key : m_keys) {
         text.add(key.name, key.save());
     }
     return text.take();

@@ -42,6 +42,9 @@ struct SettingsParts {
 class SettingsStore {
 public:
     explicit SettingsStore(SettingsParts parts);
+    // The keys hold this store: it stays where it was built.
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     // `arguments` is the command line after the program's name: exactly
     // three give account 1 for this run only, and nothing is loaded or saved.
@@ -67,9 +70,11 @@ private:
     std::string programPathForSaving();
     std::string executablePath();
     // The settings keys, bound to the state they load and save.
-    std::vector<SettingsKey> keys();
+    std::vector<SettingsKey> bindKeys();
 
     SettingsParts m_parts;
+    // Built once: every save and load walks them.
+    const std::vector<SettingsKey> m_keys;
     std::optional<std::string> m_unreadableReason;
     // The text known to be stored, so that a save that changes nothing does
     // not rewrite it.
