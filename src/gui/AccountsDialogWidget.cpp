@@ -42,7 +42,7 @@ QColor numberColour(bool red) {
 
 void placeEdit(QLineEdit& edit, const QString& name, int column, int top) {
     edit.setObjectName(name);
-    edit.setGeometry(kColumnLefts[column], top, kColumnWidth, kEditHeight);
+    edit.setGeometry(scaled(QRect(kColumnLefts[column], top, kColumnWidth, kEditHeight)));
 }
 
 }  // namespace
@@ -88,7 +88,8 @@ void TMultiPOP::buildControls() {
         }
         placeLabel(r.number, QStringLiteral("E") + n, n, kNumberLeft, top);
         // Level with the text in the row's fields.
-        r.number.move(kNumberLeft, top + (kEditHeight - r.number.height()) / 2);
+        r.number.move(scaled(kNumberLeft),
+                      scaled(top) + (scaled(kEditHeight) - r.number.height()) / 2);
         placeEdit(r.user, QStringLiteral("USER") + n, 0, top);
         placeEdit(r.pass, QStringLiteral("PASS") + n, 1, top);
         placeEdit(r.pop, QStringLiteral("POP") + n, 2, top);
@@ -102,7 +103,7 @@ void TMultiPOP::buildControls() {
     }
 
     QFont large = font();
-    large.setPixelSize(25);
+    large.setPixelSize(scaled(25));
     m_er.setFont(large);
     placeLabel(m_er, QStringLiteral("ER"), QStringLiteral("ERRORS with POP!"), kMargin,
                kErrorHeadingTop);
@@ -160,11 +161,13 @@ void TMultiPOP::applyHeight() {
 }
 
 void TMultiPOP::layOutErrorBox() {
-    m_button1.setGeometry(width() - kMargin - kButton1Width,
-                          kErrorHeadingTop + (m_er.height() - kButton1Height) / 2, kButton1Width,
-                          kButton1Height);
-    m_errors.setGeometry(kMargin, kErrorsTop, std::max(1, width() - 2 * kMargin),
-                         std::max(1, height() - kErrorsTop - kMargin));
+    const int margin = scaled(kMargin);
+    const int errorsTop = scaled(kErrorsTop);
+    m_button1.setGeometry(width() - margin - scaled(kButton1Width),
+                          scaled(kErrorHeadingTop) + (m_er.height() - scaled(kButton1Height)) / 2,
+                          scaled(kButton1Width), scaled(kButton1Height));
+    m_errors.setGeometry(margin, errorsTop, std::max(1, width() - 2 * margin),
+                         std::max(1, height() - errorsTop - margin));
 }
 
 void TMultiPOP::showEvent(QShowEvent* event) {

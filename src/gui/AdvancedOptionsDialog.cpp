@@ -70,7 +70,7 @@ void placeButton(QAbstractButton& button, const char* name, const char* caption,
 // the two-line heads beside it.
 void placeColumnHead(QLabel& label, const char* name, const char* caption, const QWidget& box) {
     placeLabel(label, name, caption, 0, 0);
-    label.move(box.x() + (box.width() - label.width()) / 2, kRuleHeadTop + label.height());
+    label.move(box.x() + (box.width() - label.width()) / 2, scaled(kRuleHeadTop) + label.height());
 }
 
 void placeWrapped(QLabel& label, const char* name, const char* caption, int left, int width) {
@@ -78,7 +78,8 @@ void placeWrapped(QLabel& label, const char* name, const char* caption, int left
     label.setText(QString::fromLatin1(caption));
     label.setWordWrap(true);
     label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label.setGeometry(left, kRuleHeadTop, width, label.heightForWidth(width));
+    const QRect area = scaled(QRect(left, kRuleHeadTop, width, 0));
+    label.setGeometry(area.left(), area.top(), area.width(), label.heightForWidth(area.width()));
 }
 
 std::string ruleName(const char* control, int rule) {
@@ -144,7 +145,7 @@ void TAdvancedOptions::buildOptions() {
     m_rulesDivider.setObjectName(QStringLiteral("RulesDivider"));
     m_rulesDivider.setFrameShape(QFrame::HLine);
     m_rulesDivider.setFrameShadow(QFrame::Sunken);
-    m_rulesDivider.setGeometry(kMargin, kDividerTop, kRight - kMargin, 3);
+    m_rulesDivider.setGeometry(scaled(QRect(kMargin, kDividerTop, kRight - kMargin, 3)));
 }
 
 void TAdvancedOptions::buildRules() {
@@ -164,8 +165,8 @@ void TAdvancedOptions::buildRules() {
     m_label4.setPalette(red);
     // Centred on the three rows it stands beside.
     const int letters = m_label4.sizeHint().height();
-    const int rowsMiddle = (kRuleRows[0] + kRuleRows[2] + 21) / 2;
-    m_label4.setGeometry(6, rowsMiddle - letters / 2, 12, letters);
+    const int rowsMiddle = scaled((kRuleRows[0] + kRuleRows[2] + 21) / 2);
+    m_label4.setGeometry(scaled(6), rowsMiddle - letters / 2, scaled(12), letters);
 
     for (int rule = 1; rule <= kRuleCount; ++rule) {
         RuleRow& row = m_rules.at(rule - 1);

@@ -1,10 +1,13 @@
 #include "Application.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <exception>
 #include <memory>
 
+#include "LayoutScale.h"
 #include "ProgramIcon.h"
 #include "ProgramStyle.h"
 #include "identity/ApplicationId.h"
@@ -13,15 +16,26 @@ namespace mivo {
 
 namespace {
 
-QFont programFont() {
+QFont programFont(int pixelSize) {
     // The panel is laid out in pixels for an 8-point face at 96 dots per
     // inch; a pixel size keeps every caption inside its control whatever
     // the screen's resolution says.
     QFont font;
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
+    font.setPixelSize(pixelSize);
     return font;
+}
+
+// The font's height in the screen's logical pixels, where the layout's
+// pixels are counted.
+double pixelsOf(const QFont& font) {
+    if (font.pixelSize() > 0) {
+        return font.pixelSize();
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dotsPerInch = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
+    return font.pointSizeF() * dotsPerInch / 72.0;
 }
 
 }  // namespace
@@ -36,11 +50,18 @@ Application::Application(int& argc, char** argv)
     // paddings would clip their captions, so the look is the same everywhere.
     // The application owns its style.
     setStyle(std::make_unique<ProgramStyle>().release());
-    setFont(programFont());
+    // Before setFont, the application's font is the one the desktop gave.
+    honourDesktopFont(font());
     setWindowIcon(programIcon());
     // Only the main window's close (or the uninstaller) ends the program;
     // closing a dialog while the main window is in the tray must not.
     setQuitOnLastWindowClosed(false);
+}
+
+void Application::honourDesktopFont(const QFont& desktopFont) {
+    const double scale = layoutScaleForDesktopFont(pixelsOf(desktopFont));
+    setLayoutScale(scale);
+    setFont(programFont(scaled(kLayoutFontPixels)));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

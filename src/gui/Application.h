@@ -3,6 +3,7 @@
 // where an exception escaping any event handler is caught and shown.
 
 #include <QApplication>
+#include <QFont>
 #include <QString>
 #include <functional>
 
@@ -26,6 +27,11 @@ public:
     void reportError(const QString& text);
     // Replaces the modal box, so tests can see the report without a nested loop.
     void setErrorReporter(ErrorReporter reporter);
+
+    // The program's font, and the layout's scale, for the desktop's font:
+    // larger only when the desktop's is larger than usual. The constructor
+    // takes the desktop's own; the windows built afterwards follow it.
+    void honourDesktopFont(const QFont& desktopFont);
 
     // The text of the program's taskbar entry and of its error boxes.
     const QString& applicationTitle() const { return m_title; }

@@ -136,15 +136,19 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm2::layOut() {
-    const int buttonsLeft = width() - kMargin - kOkWidth;
-    const int listWidth = std::max(1, buttonsLeft - kGap - kMargin);
-    const int labelTop = height() - kMargin - kLabelHeight;
-    m_driveComboBox1.setGeometry(kMargin, kMargin, listWidth, kDriveHeight);
-    m_directoryListBox1.setGeometry(kMargin, kListTop, listWidth,
-                                    std::max(1, labelTop - 4 - kListTop));
-    m_label1.setGeometry(kMargin, labelTop, listWidth, kLabelHeight);
-    m_ok.setGeometry(buttonsLeft, kListTop, kOkWidth, kOkHeight);
-    m_cancel.setGeometry(buttonsLeft, kListTop + kOkHeight + 6, kOkWidth, kCancelHeight);
+    const int margin = scaled(kMargin);
+    const int okWidth = scaled(kOkWidth);
+    const int listTop = scaled(kListTop);
+    const int buttonsLeft = width() - margin - okWidth;
+    const int listWidth = std::max(1, buttonsLeft - scaled(kGap) - margin);
+    const int labelTop = height() - margin - scaled(kLabelHeight);
+    m_driveComboBox1.setGeometry(margin, margin, listWidth, scaled(kDriveHeight));
+    m_directoryListBox1.setGeometry(margin, listTop, listWidth,
+                                    std::max(1, labelTop - scaled(4) - listTop));
+    m_label1.setGeometry(margin, labelTop, listWidth, scaled(kLabelHeight));
+    m_ok.setGeometry(buttonsLeft, listTop, okWidth, scaled(kOkHeight));
+    m_cancel.setGeometry(buttonsLeft, scaled(kListTop + kOkHeight + 6), okWidth,
+                         scaled(kCancelHeight));
 }
 
 }  // namespace mivo

@@ -20,13 +20,19 @@ constexpr int kPagesTop = kButtonHeight + 2 * kMargin;
 constexpr int kTextPixelSize = 13;
 
 constexpr int kPageMargin = 12;
-const char* const kPageStyle =
-    "h1 { font-size: 20px; color: #1f3f7f; }"
-    "h2 { font-size: 16px; color: #1f3f7f; margin-top: 14px; }"
-    "table { border-collapse: collapse; border-color: #b8c0d0; }"
-    "td, th { border-width: 1px; border-style: solid; border-color: #b8c0d0; }"
-    "th { background-color: #e4e8f0; text-align: left; }"
-    "code, pre { font-family: monospace; }";
+// The headings' sizes grow with the text's.
+QString pageStyle() {
+    return QStringLiteral(
+               "h1 { font-size: %1px; color: #1f3f7f; }"
+               "h2 { font-size: %2px; color: #1f3f7f; margin-top: %3px; }"
+               "table { border-collapse: collapse; border-color: #b8c0d0; }"
+               "td, th { border-width: 1px; border-style: solid; border-color: #b8c0d0; }"
+               "th { background-color: #e4e8f0; text-align: left; }"
+               "code, pre { font-family: monospace; }")
+        .arg(scaled(20))
+        .arg(scaled(16))
+        .arg(scaled(14));
+}
 
 void setUpButton(QPushButton& button, const char* name, const char* caption, int left) {
     place(button, QString::fromLatin1(name), left, kMargin, kButtonWidth, kButtonHeight);
@@ -45,10 +51,10 @@ HelpWindow::HelpWindow(const UiPort& ui) : QWidget(nullptr, Qt::Window) {
 
     m_pages.setObjectName(QStringLiteral("Pages"));
     QFont text = m_pages.font();
-    text.setPixelSize(kTextPixelSize);
+    text.setPixelSize(scaled(kTextPixelSize));
     m_pages.setFont(text);
-    m_pages.document()->setDocumentMargin(kPageMargin);
-    m_pages.document()->setDefaultStyleSheet(QString::fromLatin1(kPageStyle));
+    m_pages.document()->setDocumentMargin(scaled(kPageMargin));
+    m_pages.document()->setDefaultStyleSheet(pageStyle());
     // Every link leads to another page of the help; nothing leaves it.
     m_pages.setOpenExternalLinks(false);
 
@@ -86,7 +92,8 @@ void HelpWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void HelpWindow::layOut() {
-    m_pages.setGeometry(0, kPagesTop, width(), std::max(0, height() - kPagesTop));
+    const int pagesTop = scaled(kPagesTop);
+    m_pages.setGeometry(0, pagesTop, width(), std::max(0, height() - pagesTop));
 }
 
 }  // namespace mivo

@@ -15,6 +15,7 @@ namespace mivo {
 namespace {
 constexpr int kClearWidth = 89;
 constexpr int kClearHeight = 17;
+constexpr int kClearGap = 2;
 }  // namespace
 
 TLogViewer::TLogViewer(Program& program, QtUi& ui)
@@ -25,8 +26,6 @@ TLogViewer::TLogViewer(Program& program, QtUi& ui)
     m_logCopy.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_clear.setObjectName(QStringLiteral("Clear"));
     m_clear.setText(QStringLiteral("Clear Log File"));
-    // Over the text, not under it.
-    m_clear.raise();
     bindMemo(m_logCopy, program.logViewer().LogCopy);
     LogViewer& handlers = m_handlers;
     connect(&m_clear, &QPushButton::clicked, this, [&handlers] { handlers.ClearClick(); });
@@ -36,7 +35,9 @@ TLogViewer::TLogViewer(Program& program, QtUi& ui)
 }
 
 QSize TLogViewer::outerSize() {
-    return QSize(249, 228);
+    // Wide enough for a Log line of a conversation, a screenful of them
+    // high: the 249 x 228 of old showed a few words of each line.
+    return QSize(560, 380);
 }
 
 void TLogViewer::showEvent(QShowEvent* event) {
@@ -63,12 +64,14 @@ void TLogViewer::resizeEvent(QResizeEvent* event) {
 }
 
 void TLogViewer::layOut() {
-    m_logCopy.setGeometry(rect());
-    // At the right of the top edge, clear of the scroll bar, where the
-    // beginnings of the lines stay readable.
+    // The button has the top edge to itself, at its right where the eye
+    // looks for it; laid over the text it hid the ends of the first lines.
     const int scrollBarWidth = m_logCopy.verticalScrollBar()->sizeHint().width();
     const int right = width() - m_logCopy.frameWidth() - scrollBarWidth;
-    m_clear.setGeometry(std::max(0, right - kClearWidth), 0, kClearWidth, kClearHeight);
+    m_clear.setGeometry(std::max(0, right - scaled(kClearWidth)), 0, scaled(kClearWidth),
+                        scaled(kClearHeight));
+    const int textTop = scaled(kClearHeight + kClearGap);
+    m_logCopy.setGeometry(0, textTop, width(), std::max(0, height() - textTop));
 }
 
 }  // namespace mivo

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
+#include <QSizeF>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -179,10 +180,13 @@ void paintEnvelope(QPainter& painter, const Scene& scene) {
 
 }  // namespace
 
-QImage mailAnimationFrame(int number) {
+QImage mailAnimationFrame(int number, qreal devicePixelRatio) {
     const int frame = std::clamp(number, 1, kMailAnimationFrames) - 1;
     const Scene scene = sceneOf(frame);
-    QImage image(kMailAnimationFrameSize, QImage::Format_RGB32);
+    const qreal scale = std::max<qreal>(devicePixelRatio, 1);
+    QImage image((QSizeF(kMailAnimationFrameSize) * scale).toSize(), QImage::Format_RGB32);
+    // The painter then draws in the frame's own 60 x 60 coordinates.
+    image.setDevicePixelRatio(scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     paintSky(painter);

@@ -12,7 +12,8 @@ namespace mivo {
 inline constexpr int kMailAnimationFrames = 38;
 inline constexpr QSize kMailAnimationFrameSize{60, 60};
 
-// Frame `number` of 1..38, opaque.
-QImage mailAnimationFrame(int number);
+// Frame `number` of 1..38, opaque, drawn with `devicePixelRatio` pixels to
+// each of the frame's so that it stays sharp on a scaled screen.
+QImage mailAnimationFrame(int number, qreal devicePixelRatio = 1);
 
 }  // namespace mivo

@@ -91,7 +91,7 @@ void TUbo::buildControls() {
     m_help.setText(QStringLiteral("Help"));
     place(m_button5, "Button5", 112, 56, 94, 28);
     place(m_image1, "Image1", 2, 50, 32, 35);
-    m_image1.setPixmap(QPixmap::fromImage(programIconImage()));
+    m_image1.setPixmap(programIcon().pixmap(QSize(32, 32), m_image1.devicePixelRatioF()));
     m_image1.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(m_button1, "Button1", 38, 87, 54, 27);
     m_button1.setText(QStringLiteral("Minimise"));
@@ -102,7 +102,7 @@ void TUbo::buildControls() {
     place(m_multiPop, "MultiPop", 212, 92, 198, 22);
     m_multiPop.setText(QStringLiteral("Config for Multiple POP accounts"));
     m_version.setObjectName(QStringLiteral("Version"));
-    m_version.move(1, 99);
+    m_version.move(scaled(1), scaled(99));
 
     m_popupMenu1.setObjectName(QStringLiteral("PopupMenu1"));
     m_popupMenu1.addAction(QStringLiteral("Tavrel LTD"))
@@ -164,7 +164,7 @@ void TUbo::bindModel() {
 void TUbo::applyWidth() {
     // The model holds the outer width; the frame takes its share of it.
     const int clientWidth = std::max(1, m_model.Width.get() - layout::kFrameWidth);
-    setFixedSize(clientWidth, layout::kClientHeight);
+    setFixedSize(scaled(clientWidth), scaled(layout::kClientHeight));
 }
 
 void TUbo::applyPosition() {
@@ -200,7 +200,7 @@ void TUbo::drawClock(const std::vector<ClockSegment>& segments) {
     m_clock.draw(segments, palette().color(QPalette::Window));
     // Only the clock's square: this repaint is the clock's own and must not
     // count as the window being uncovered.
-    update(ClockCanvas::area());
+    update(scaled(ClockCanvas::area()));
 }
 
 bool TUbo::event(QEvent* event) {
@@ -242,7 +242,7 @@ bool TUbo::eventFilter(QObject* watched, QEvent* event) {
 
 void TUbo::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    painter.drawImage(ClockCanvas::area().topLeft(), m_clock.image());
+    painter.drawImage(scaled(ClockCanvas::area()), m_clock.image());
 }
 
 void TUbo::showEvent(QShowEvent* event) {

@@ -18,7 +18,7 @@ namespace mivo {
 // every user edit.
 void bindMemo(QPlainTextEdit& edit, TextField& field);
 
-// The same for an editable memo whose changes from the program should bring
+// The same for a memo whose changes from the program should bring
 // the line that begins at `start()` in the new text into view, rather than
 // the end: with as much as fits after it, and at the top when not all does.
 void bindMemo(QPlainTextEdit& edit, TextField& field, std::function<std::size_t()> start);

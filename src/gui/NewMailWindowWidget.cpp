@@ -68,7 +68,8 @@ void TForm1::buildControls() {
     m_memo1.setReadOnly(true);
     m_memo1.setLineWrapMode(QPlainTextEdit::NoWrap);
     m_memo1.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_memo1.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Lines are not wrapped: a long subject is scrolled to sideways.
+    m_memo1.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Blue on the window's own face, so the list reads as part of the
     // notice rather than as a field to type in.
     QPalette palette = m_memo1.palette();
@@ -83,7 +84,7 @@ void TForm1::buildControls() {
 }
 
 void TForm1::bindModel() {
-    bindMemo(m_memo1, m_model.Memo1);
+    bindMemo(m_memo1, m_model.Memo1, [&model = m_model] { return model.newestSummaryStart; });
     bindCheckBox(m_bringAppToFront, m_model.bringAppToFront);
     bindCaption(m_launch, m_model.LaunchCaption);
     const QPointer<TForm1> guard(this);
@@ -118,7 +119,8 @@ void TForm1::showImage(int number) {
         // announce mail, and 38 pictures held from start-up would be half a
         // megabyte of an idle program's memory.
         if (image.pixmap().isNull()) {
-            image.setPixmap(QPixmap::fromImage(mailAnimationFrame(m_shownImage)));
+            image.setPixmap(
+                QPixmap::fromImage(mailAnimationFrame(m_shownImage, image.devicePixelRatioF())));
         }
         image.show();
     }
@@ -126,17 +128,21 @@ void TForm1::showImage(int number) {
 
 void TForm1::fitAndCentre() {
     fitToSize();
-    centreOnScreen(*this, outerSizeFor(size()), m_ui);
+    centreOnScreen(*this, m_ui);
 }
 
 void TForm1::fitToSize() {
+    // The fit is the layout's, in its pixels.
+    const int layoutWidth = unscaled(width());
+    const int layoutHeight = unscaled(height());
     const NewMailWindowFit fit =
-        fitNewMailWindow(width(), height(), m_mainWindowModel.NewMLevelNumber.get());
-    if (fit.clientWidth != width() || fit.clientHeight != height()) {
-        resize(fit.clientWidth, fit.clientHeight);  // which fits the list again
+        fitNewMailWindow(layoutWidth, layoutHeight, m_mainWindowModel.NewMLevelNumber.get());
+    if (fit.clientWidth != layoutWidth || fit.clientHeight != layoutHeight) {
+        // which fits the list again
+        resize(scaled(QSize(fit.clientWidth, fit.clientHeight)));
         return;
     }
-    m_memo1.setGeometry(newmaillayout::kMemoLeft, 0, fit.memoWidth, fit.memoHeight);
+    m_memo1.setGeometry(scaled(QRect(newmaillayout::kMemoLeft, 0, fit.memoWidth, fit.memoHeight)));
 }
 
 bool TForm1::event(QEvent* event) {

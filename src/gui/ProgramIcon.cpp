@@ -1,8 +1,11 @@
 #include "ProgramIcon.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
+#include <algorithm>
+#include <cmath>
 
 namespace mivo {
 
@@ -69,8 +72,60 @@ QImage programIconImage() {
     return image;
 }
 
+QImage programIconImage(int size) {
+    const QImage picture = programIconImage();
+    if (size == kSize) {
+        return picture;
+    }
+    const Qt::TransformationMode mode =
+        size % kSize == 0 ? Qt::FastTransformation : Qt::SmoothTransformation;
+    return picture.scaled(size, size, Qt::KeepAspectRatio, mode);
+}
+
+namespace {
+
+// Nothing is held: the few pictures a window system asks for are drawn
+// when asked, which costs less than a set of them kept for the whole run.
+class ProgramIconEngine : public QIconEngine {
+public:
+    // `size` is in device pixels: QIcon asks for the logical size times the
+    // screen's ratio, and marks the ratio on what it gets.
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0) {
+            return {};
+        }
+        return QPixmap::fromImage(programIconImage(side));
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal scale = painter->device()->devicePixelRatio();
+        const QSize pixels(static_cast<int>(std::lround(rect.width() * scale)),
+                           static_cast<int>(std::lround(rect.height() * scale)));
+        painter->drawPixmap(rect, pixmap(pixels, mode, state));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(16, 16), QSize(24, 24), QSize(32, 32),
+                QSize(48, 48), QSize(64, 64), QSize(128, 128)};
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    QString key() const override { return QStringLiteral("mivo-program-icon"); }
+
+    QIconEngine* clone() const override { return std::make_unique<ProgramIconEngine>().release(); }
+};
+
+}  // namespace
+
 QIcon programIcon() {
-    return QIcon(QPixmap::fromImage(programIconImage()));
+    // The icon owns its engine.
+    return QIcon(std::make_unique<ProgramIconEngine>().release());
 }
 
 }  // namespace mivo

@@ -14,4 +14,8 @@ class QtUi;
 int runProgram(Application& app, Program& program, QtUi& ui,
                ProgramWindows::Observers observers = {});
 
+// The loop's first step: the main window comes up and is activated, with
+// the help of a first start over it.
+void showMainWindow(TUbo& mainWindow, QtUi& ui);
+
 }  // namespace mivo

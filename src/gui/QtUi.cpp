@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <cstddef>
+#include <utility>
 
 #include "Application.h"
 #include "FieldBinding.h"
@@ -198,7 +199,19 @@ void QtUi::showHelp() {
     if (!m_help) {
         m_help = std::make_unique<HelpWindow>(*this);
     }
+    // A first start asks for the help while the windows are being built;
+    // shown then, it would be covered by the main window coming up after it.
+    if (m_ubo && !m_ubo->isVisible()) {
+        m_helpAwaitsMainWindow = true;
+        return;
+    }
     m_help->showContents();
+}
+
+void QtUi::mainWindowShown() {
+    if (std::exchange(m_helpAwaitsMainWindow, false) && m_help) {
+        m_help->showContents();
+    }
 }
 
 }  // namespace mivo

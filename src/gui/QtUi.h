@@ -54,6 +54,9 @@ public:
     void drawOnUrgentNotice(const std::vector<StripeLine>& lines) override;
     void showMessageBox(const std::string& title, const std::string& text) override;
     void showHelp() override;
+    // The main window has come up: help asked for before it opens now,
+    // over it.
+    void mainWindowShown();
 
     // The help window, once help was asked for.
     HelpWindow* helpWindow() const { return m_help.get(); }
@@ -83,6 +86,7 @@ private:
     // activating) stays under it.
     bool m_urgentNoticeComingUp = false;
     std::unique_ptr<HelpWindow> m_help;
+    bool m_helpAwaitsMainWindow = false;
     // Message boxes do not hold up the handler that showed them; each is
     // kept until a later one finds it closed.
     std::vector<std::unique_ptr<QMessageBox>> m_messageBoxes;

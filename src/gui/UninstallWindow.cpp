@@ -25,8 +25,8 @@ TINIT::TINIT(Program& program, QtUi& ui)
     // Creation step: the start-up decision. The window's bottom edge sits on
     // the screen's middle line, like the main window's.
     const ScreenSize screen = ui.screenSize();
-    move(centredOffset(screen.width, outerSize().width()),
-         screen.height / 2 - outerSize().height());
+    const QSize outer = outerSizeFor(size());
+    move(centredOffset(screen.width, outer.width()), screen.height / 2 - outer.height());
     // Uninstall mode shows this window from inside the decision.
     ui.attach(WindowId::Uninstall, *this);
     program.startUp();

@@ -70,14 +70,14 @@ void TUrgentNotice::buildControls() {
     m_label1.setText(QStringLiteral("You have an urgent or important message waiting for you."));
     m_label1.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_label1.setWordWrap(true);
-    m_label1.setFont(pixelFont(font(), 40));
+    m_label1.setFont(pixelFont(font(), scaled(40)));
     QPalette red = m_label1.palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     m_label1.setPalette(red);
 
     place(m_button1, QStringLiteral("Button1"), 193, 251, 153, 50);
     m_button1.setText(QStringLiteral("Continue"));
-    m_button1.setFont(pixelFont(font(), 16));
+    m_button1.setFont(pixelFont(font(), scaled(16)));
     // Over the words' box, where it appears after a few ticks.
     m_button1.raise();
 }
@@ -100,12 +100,12 @@ void TUrgentNotice::drawStripes(const std::vector<StripeLine>& lines) {
         drawLineTo(m_canvas, QPoint(line.from.x, line.from.y), QPoint(line.to.x, line.to.y),
                    colourOf(line.colour));
     }
-    update(m_canvas.rect());
+    update(scaled(m_canvas.rect()));
 }
 
 bool TUrgentNotice::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
-        centreOnScreen(*this, outerSizeFor(size()), m_ui);
+        centreOnScreen(*this, m_ui);
         m_ui.urgentNoticeSettled();
     }
     return QWidget::event(event);
@@ -122,7 +122,7 @@ void TUrgentNotice::hideEvent(QHideEvent* event) {
 
 void TUrgentNotice::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    painter.drawImage(0, 0, m_canvas);
+    painter.drawImage(scaled(m_canvas.rect()), m_canvas);
 }
 
 }  // namespace mivo

@@ -1,11 +1,15 @@
 // The GUI tests run inside the program's own application object, on Qt's
 // offscreen platform unless another one is asked for, and on a private
 // message bus: what the program tells the desktop's services must never
-// reach the machine's own session or system bus.
+// reach the machine's own session or system bus. MIVO_TEST_DESKTOP_FONT
+// (points) stands for a desktop font the user chose, which the offscreen
+// platform cannot give.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QByteArray>
+#include <QFont>
 #include <QtGlobal>
 #include <memory>
 
@@ -29,5 +33,10 @@ int main(int argc, char** argv) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
     mivo::Application app(argc, argv);
+    if (const int points = qEnvironmentVariableIntValue("MIVO_TEST_DESKTOP_FONT"); points > 0) {
+        QFont desktop = QApplication::font();
+        desktop.setPointSize(points);
+        app.honourDesktopFont(desktop);
+    }
     return RUN_ALL_TESTS();
 }

@@ -14,6 +14,7 @@
 
 #include "HelpWindow.h"
 #include "ProgramFixture.h"
+#include "ProgramRun.h"
 
 namespace mivo::test {
 namespace {
@@ -55,9 +56,13 @@ PageLinks linksOf(const QString& page) {
 }
 
 TEST_F(HelpPages, AFirstStartAndTheHelpButtonOpenTheContents) {
-    // No settings yet: the start-up opened the help for the new user.
+    // No settings yet: the start-up asked for the help for the new user. It
+    // opens when the main window has come up, over it, not under it.
     ASSERT_NE(help(), nullptr);
+    EXPECT_FALSE(help()->isVisible());
+    showMainWindow(ubo(), parts.ui);
     EXPECT_TRUE(help()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == help(); }));
     EXPECT_EQ(pages().source(), HelpWindow::contentsPage());
 
     pages().setSource(QUrl(QStringLiteral("qrc:/help/accounts.html")));
@@ -72,6 +77,7 @@ TEST_F(HelpPages, AFirstStartAndTheHelpButtonOpenTheContents) {
 }
 
 TEST_F(HelpPages, BackAndForwardRetraceTheReadersSteps) {
+    showMainWindow(ubo(), parts.ui);
     EXPECT_FALSE(button("Back").isEnabled());
     pages().setSource(QUrl(QStringLiteral("qrc:/help/advanced-options.html")));
     EXPECT_EQ(help()->windowTitle(), "Mivo Help - Advanced Options");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -28,23 +29,33 @@ protected:
     }
 };
 
-TEST_F(LogViewerWindow, TheTextFillsTheWindowWithClearLogFileOverItsTopEdge) {
+TEST_F(LogViewerWindow, TheTextFillsTheWindowUnderClearLogFileAtItsTopEdge) {
     EXPECT_EQ(viewer().windowTitle(), "LogViewer");
     EXPECT_TRUE(logCopy().isReadOnly());
     EXPECT_EQ(logCopy().verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(logCopy().geometry(), viewer().rect());
     EXPECT_EQ(clear().text(), "Clear Log File");
-    EXPECT_EQ(clear().size(), QSize(89, 17));
-    EXPECT_EQ(clear().y(), 0);
-    EXPECT_LE(clear().fontMetrics().horizontalAdvance(clear().text()) + 6, 89) << "caption clipped";
-    EXPECT_EQ(viewer().childAt(clear().geometry().center()), &clear()) << "hidden under the text";
-    EXPECT_FALSE(clear().geometry().intersects(
-        logCopy().verticalScrollBar()->geometry().translated(logCopy().pos())));
+    EXPECT_EQ(clear().size(), scaled(QSize(89, 17)));
+    EXPECT_LE(clear().fontMetrics().horizontalAdvance(clear().text()) + 6, clear().width())
+        << "caption clipped";
 
+    // Opened, a line of a conversation fits on one line, a screenful of
+    // them one under another.
     viewer().show();
-    viewer().resize(400, 300);
-    EXPECT_EQ(logCopy().geometry(), viewer().rect());
-    EXPECT_EQ(clear().y(), 0);
+    const QFontMetrics metrics = logCopy().fontMetrics();
+    const QString line =
+        QStringLiteral("+OK POP3 server ready <1896.697170952@localhost>  (12:34:56)");
+    EXPECT_GE(logCopy().viewport()->width(), metrics.horizontalAdvance(line));
+    EXPECT_GE(logCopy().viewport()->height(), 15 * metrics.lineSpacing());
+
+    for (const QSize size : {viewer().size(), QSize(400, 300), QSize(120, 80)}) {
+        viewer().resize(size);
+        EXPECT_EQ(clear().y(), 0);
+        EXPECT_EQ(logCopy().x(), 0);
+        EXPECT_EQ(logCopy().width(), viewer().width());
+        EXPECT_EQ(logCopy().geometry().bottom(), viewer().rect().bottom());
+        EXPECT_FALSE(clear().geometry().intersects(logCopy().geometry()))
+            << "over the text at " << size.width() << " x " << size.height();
+    }
 }
 
 TEST_F(LogViewerWindow, FollowsTheLogAtItsEndUntilClosedAndShowLogBringsEverythingIn) {

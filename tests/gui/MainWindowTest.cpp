@@ -252,7 +252,8 @@ TEST_F(MainWindowPanel, CloseQueryRefusesWhileAConnectionIsOpenOrOpening) {
 TEST_F(MainWindowPanel, RightClickOnThePictureOpensTheMakersMenu) {
     QLabel& image1 = control<QLabel>("Image1");
     ASSERT_FALSE(image1.pixmap().isNull());
-    EXPECT_EQ(image1.pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(image1.pixmap().deviceIndependentSize(), QSizeF(32, 32));
+    EXPECT_EQ(image1.pixmap().devicePixelRatio(), image1.devicePixelRatioF()) << "not sharp";
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10),
                                  image1.mapToGlobal(QPoint(10, 10)));
     QCoreApplication::sendEvent(&image1, &rightClick);

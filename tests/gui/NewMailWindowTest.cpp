@@ -7,7 +7,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <string>
 #include <vector>
 
@@ -96,13 +99,59 @@ TEST_F(NewMailWindowGui, LayoutAtCreation) {
     EXPECT_EQ(child<QAction>(QStringLiteral("TavrelLTD1")).text(), "Tavrel LTD");
 }
 
+// A check's summary as the end of a check writes it: a header, then a line
+// per message.
+std::string summaryOf(const char* account, int messages, const std::string& subject = "Hello") {
+    std::string summary = std::string("    ") + account + "  Wed Jan 03 09:05:07 2001\r\n";
+    for (int i = 1; i <= messages; ++i) {
+        summary += "Sender " + std::to_string(i) + " <sender@localhost>\t" + subject + "\r\n";
+    }
+    return summary;
+}
+
+TEST_F(NewMailWindowGui, OpensAtTheNewestHeaderAndScrollsLongLinesSideways) {
+    NewMailWindowModel& window = parts.program.newMailWindow();
+    QScrollBar& down = *memo1().verticalScrollBar();
+    const std::string first = summaryOf("alice@127.0.0.1", 20);
+    window.newestSummaryStart = 0;
+    window.Memo1.set(first);
+    parts.program.newMailWindowBehaviour().Show();
+    ASSERT_GT(down.maximum(), 0) << "the list must be longer than the window";
+    EXPECT_EQ(down.value(), 0) << "the header is out of sight";
+
+    // A later check's summary, added while the window is open, comes into
+    // view from its own header.
+    window.Memo1.edit([&](std::string& text) {
+        window.newestSummaryStart = text.size();
+        text += summaryOf("team@127.0.0.2", 20);
+    });
+    EXPECT_EQ(down.value(), 21);
+
+    QScrollBar& sideways = *memo1().horizontalScrollBar();
+    EXPECT_EQ(sideways.maximum(), 0);
+    window.Memo1.edit([&](std::string& text) {
+        window.newestSummaryStart = text.size();
+        text += summaryOf("bob@127.0.0.3", 1, std::string(40, 'x') + " the end of a long subject");
+    });
+    EXPECT_GT(sideways.maximum(), 0);
+    EXPECT_TRUE(sideways.isVisible());
+    sideways.setValue(sideways.maximum());
+    const QString last = memo1().document()->lastBlock().previous().text();
+    EXPECT_TRUE(last.endsWith("the end of a long subject"));
+    EXPECT_GE(memo1().viewport()->width() + sideways.maximum(),
+              memo1().fontMetrics().horizontalAdvance(last))
+        << "the end stays out of reach";
+    form().grab().save(screenshotPath("new-mail-window-long-line.png"));
+}
+
 TEST_F(NewMailWindowGui, TheThirtyEightPicturesAreAllDifferent) {
     announceThreeMessages();
     std::vector<QImage> frames;
     for (int number = 1; number <= NewMailWindowModel::kImageCount; ++number) {
         animationTick();
         frames.push_back(image(number).pixmap().toImage());
-        ASSERT_EQ(frames.back().size(), QSize(60, 60));
+        ASSERT_EQ(frames.back().deviceIndependentSize(), QSizeF(60, 60));
+        ASSERT_EQ(frames.back().devicePixelRatio(), image(number).devicePixelRatioF());
     }
     for (std::size_t a = 0; a < frames.size(); ++a) {
         for (std::size_t b = a + 1; b < frames.size(); ++b) {

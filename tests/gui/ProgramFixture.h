@@ -16,6 +16,7 @@
 #include "Application.h"
 #include "FakePorts.h"
 #include "FakeSocketPort.h"
+#include "LayoutScale.h"
 #include "ProgramWindows.h"
 #include "QtUi.h"
 #include "app/Program.h"
@@ -86,10 +87,21 @@ protected:
 };
 
 // Where the tests leave pictures of the windows for a person to look at.
+// The runs on a screen scaled by two and with a large desktop font add
+// "@2x" and "-large-font" before the extension.
 inline QString screenshotPath(const char* fileName) {
     const QString directory = QStringLiteral(MIVO_SCREENSHOT_DIR);
     QDir().mkpath(directory);
-    return directory + QLatin1Char('/') + QString::fromLatin1(fileName);
+    QString name = QString::fromLatin1(fileName);
+    QString variant;
+    if (layoutScale() > 1) {
+        variant += QStringLiteral("-large-font");
+    }
+    if (qApp->devicePixelRatio() > 1) {
+        variant += QStringLiteral("@%1x").arg(qApp->devicePixelRatio());
+    }
+    name.insert(name.lastIndexOf(QLatin1Char('.')), variant);
+    return directory + QLatin1Char('/') + name;
 }
 
 }  // namespace mivo::test

@@ -32,8 +32,9 @@ TEST_F(TaskbarPresenceOnQt, TheIconShowsTheProgramsPictureAndTipAndOnlyPressesRe
     QSystemTrayIcon* icon = parts.ui.trayIcon().shown();
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->toolTip(), "Mivo");
-    EXPECT_EQ(icon->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
-              programIconImage().convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(
+        icon->icon().pixmap(QSize(32, 32), 1).toImage().convertToFormat(QImage::Format_ARGB32),
+        programIconImage().convertToFormat(QImage::Format_ARGB32));
 
     struct Case {
         QSystemTrayIcon::ActivationReason reason;

@@ -73,17 +73,18 @@ TEST(MemoText, FollowsTheEditControlsLineRules) {
         std::string added;
         std::string afterAdd;
         int lines;
+        std::size_t addedAt;
     };
     const Case cases[] = {
-        {"", "a", "a\r\n", 1},
-        {"a\r\n", "b", "a\r\nb\r\n", 2},
-        {"Log", "a", "Log\r\na", 2},
-        {"Log", "", "Log\r\n", 1},
-        {"h", "x\r\ny\r\n", "h\r\nx\r\ny\r\n", 3},
+        {"", "a", "a\r\n", 1, 0},
+        {"a\r\n", "b", "a\r\nb\r\n", 2, 3},
+        {"Log", "a", "Log\r\na", 2, 5},
+        {"Log", "", "Log\r\n", 1, 5},
+        {"h", "x\r\ny\r\n", "h\r\nx\r\ny\r\n", 3, 3},
     };
     for (const Case& c : cases) {
         std::string text = c.text;
-        memo::addLine(text, c.added);
+        EXPECT_EQ(memo::addLine(text, c.added), c.addedAt) << c.text;
         EXPECT_EQ(text, c.afterAdd) << c.text;
         EXPECT_EQ(memo::lineCount(text), c.lines) << c.text;
     }

@@ -57,6 +57,7 @@ TEST_F(NewMailWindowTest, TheEndOfACheckShowsTheListThenLetsItGrowWhileOnScreen)
     checkFinding({"one", "two"});
     EXPECT_TRUE(window.NewMailOpen);
     EXPECT_EQ(model().Memo1.get(), summaryOf({"one", "two"}));
+    EXPECT_EQ(model().newestSummaryStart, 0U);
     EXPECT_EQ(ui.calls, (Lines{"front", "front", "show 4", "show 5"}));
     EXPECT_TRUE(animating());
     EXPECT_TRUE(timers.timers[TimerId::UrgentNoticeStripes].enabled);
@@ -68,6 +69,8 @@ TEST_F(NewMailWindowTest, TheEndOfACheckShowsTheListThenLetsItGrowWhileOnScreen)
     cycle.urgent = true;
     checkFinding({"three"});
     EXPECT_EQ(model().Memo1.get(), summaryOf({"one", "two"}) + summaryOf({"three"}));
+    // The window shows the newest summary from its header line.
+    EXPECT_EQ(model().Memo1.get().substr(model().newestSummaryStart), summaryOf({"three"}));
     EXPECT_EQ(ui.calls, Lines{"front"});
     EXPECT_TRUE(cycle.urgent);
 
@@ -79,6 +82,7 @@ TEST_F(NewMailWindowTest, TheEndOfACheckShowsTheListThenLetsItGrowWhileOnScreen)
     ui.calls.clear();
     checkFinding({"four"});
     EXPECT_EQ(model().Memo1.get(), summaryOf({"four"}));
+    EXPECT_EQ(model().newestSummaryStart, 0U);
     EXPECT_EQ(ui.calls, (Lines{"front", "front", "show 4", "show 5"}));
     EXPECT_FALSE(cycle.urgent);
 }

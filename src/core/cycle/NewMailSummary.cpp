@@ -49,12 +49,13 @@ void NewMailSummary::showNewMailWindow() {
         }
         const std::string& summary = window.Memo4.get();
         newMailWindow.Memo1.edit([&](std::string& text) {
-            memo::addLine(text, summary);
+            newMailWindow.newestSummaryStart = memo::addLine(text, summary);
             memo::deleteLastLine(text);
         });
         return;
     }
     window.NewMailOpen = true;
+    newMailWindow.newestSummaryStart = 0;
     newMailWindow.Memo1.set(window.Memo4.get());
     newMailWindow.bringAppToFront.set(window.CheckBox1.get());
     showWindows();

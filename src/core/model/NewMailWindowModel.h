@@ -3,6 +3,8 @@
 // header lines, its "bring to front" box, the Launch button's state and
 // which picture of the animation is on display.
 
+#include <cstddef>
+
 #include "fields/Field.h"
 
 namespace mivo {
@@ -12,6 +14,10 @@ struct NewMailWindowModel {
     static constexpr int kImageCount = 38;
 
     TextField Memo1;
+    // Where the newest check's summary begins in Memo1, at its first
+    // account's header line: the list shows it whenever it changes, since
+    // the lines under a header mean little without it.
+    std::size_t newestSummaryStart = 0;
     CheckField bringAppToFront{true};  // never shown: a copy of CheckBox1
     TextField LaunchCaption{"Launch Email"};
     // Corrected by the first show: at creation no settings are loaded yet.

@@ -13,12 +13,14 @@ bool endsWithCrLf(std::string_view text) {
 }
 }  // namespace
 
-void addLine(std::string& text, std::string_view line) {
+std::size_t addLine(std::string& text, std::string_view line) {
     if (text.empty() || endsWithCrLf(text)) {
+        const std::size_t start = text.size();
         text.append(line).append(kCrLf);
-    } else {
-        text.append(kCrLf).append(line);
+        return start;
     }
+    text.append(kCrLf).append(line);
+    return text.size() - line.size();
 }
 
 void deleteLastLine(std::string& text) {

@@ -4,14 +4,16 @@
 // further (empty) line after it. They work in place so that a memo that grows
 // line by line costs no more per line as it gets longer.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace mivo::memo {
 
 // Adds `line` after the last line. An empty text or one that ends in CR LF
-// gets `line` + CR LF; any other text gets CR LF + `line`.
-void addLine(std::string& text, std::string_view line);
+// gets `line` + CR LF; any other text gets CR LF + `line`. Returns where
+// `line` begins in `text`.
+std::size_t addLine(std::string& text, std::string_view line);
 
 // Removes the last line (the last one counted, not the empty rest after a
 // closing CR LF) and the line end after it; the break before it stays.

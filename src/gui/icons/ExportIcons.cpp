@@ -16,7 +16,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s DIRECTORY SIZE...\n", argv[0]);
         return 2;
     }
-    const QImage picture = mivo::programIconImage();
     const QString directory = QString::fromLocal8Bit(argv[1]);
     for (int i = 2; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
@@ -24,11 +23,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "not a size: %s\n", argv[i]);
             return 2;
         }
-        // The picture is drawn pixel by pixel: whole multiples keep its
-        // pixels square and crisp; other sizes are smoothed.
-        const Qt::TransformationMode mode =
-            size % picture.width() == 0 ? Qt::FastTransformation : Qt::SmoothTransformation;
-        const QImage scaled = picture.scaled(size, size, Qt::KeepAspectRatio, mode);
+        const QImage scaled = mivo::programIconImage(size);
         const QString sizeDirectory = directory + QStringLiteral("/%1x%1").arg(size);
         if (!QDir().mkpath(sizeDirectory) ||
             !scaled.save(sizeDirectory + QStringLiteral("/mivo.png"), "PNG")) {
