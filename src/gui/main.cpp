@@ -13,6 +13,7 @@
 #include "ProgramRun.h"
 #include "QtUi.h"
 #include "app/Program.h"
+#include "gmime/GMimeHeaderDecoder.h"
 #include "posix/ArgumentBlanking.h"
 #include "posix/PosixDownloads.h"
 #include "posix/PosixProcesses.h"
@@ -51,12 +52,14 @@ int main(int argc, char** argv) {
         mivo::UserInstallation installation;
         mivo::PosixDownloads downloads;
         mivo::StateFile seenMail(mivo::StateFile::desktopPath());
+        mivo::GMimeHeaderDecoder headerText;
         mivo::QtUi ui(app);
         mivo::Program program(mivo::Ports{ui, clock, timers, sockets, settings, random, processes,
                                           installation, downloads},
                               std::move(arguments));
         // An unusable state is told in the Log, and the program goes on.
         program.keepSeenMailIn(seenMail);
+        program.decodeHeadersWith(headerText);
         return mivo::runProgram(app, program, ui);
     } catch (const std::exception& error) {
         app.reportError(QString::fromStdString(error.what()));

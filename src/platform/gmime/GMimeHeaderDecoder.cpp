@@ -1,0 +1,116 @@
+#include "gmime/GMimeHeaderDecoder.h"
+
+#include <gmime/gmime.h>
+#include <iconv.h>
+
+#include <mutex>
+
+namespace mivo {
+
+namespace {
+
+void startLibrary() {
+    static std::once_flag started;
+    std::call_once(started, [] { g_mime_init(); });
+}
+
+// Longer names are no charset iconv knows, and no word GMime decodes.
+constexpr std::size_t kCharsetNameLimit = 64;
+
+// GMime's own converter stands in UTF-8 for a charset iconv does not know,
+// so iconv is asked itself, under the name GMime would give it.
+bool iconvKnows(const std::string& charset) {
+    iconv_t converter = iconv_open("UTF-8", g_mime_charset_iconv_name(charset.c_str()));
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        return false;
+    }
+    iconv_close(converter);
+    return true;
+}
+
+// An encoded word is "=?charset?B?text?=" or "=?charset?Q?text?=", the
+// charset perhaps followed by "*language". Returns where the charset of the
+// word whose name starts at `start` ends; npos where no whole word starts.
+std::string_view::size_type charsetEnd(std::string_view text, std::string_view::size_type start) {
+    const auto end = text.find('?', start);
+    if (end == std::string_view::npos || end == start || end - start > kCharsetNameLimit ||
+        end + 2 >= text.size() || text[end + 2] != '?' ||
+        std::string_view("BbQq").find(text[end + 1]) == std::string_view::npos ||
+        text.find("?=", end + 3) == std::string_view::npos) {
+        return std::string_view::npos;
+    }
+    return end;
+}
+
+// GMime reads an encoded word in a charset iconv does not know as UTF-8,
+// dropping what is not; named "unknown-8bit", which GMime reads as it reads
+// raw 8-bit text, nothing is lost.
+std::string withKnownCharsets(std::string_view raw) {
+    std::string text;
+    std::string_view::size_type done = 0;
+    for (auto at = raw.find("=?"); at != std::string_view::npos; at = raw.find("=?", at + 2)) {
+        const auto start = at + 2;
+        const auto end = charsetEnd(raw, start);
+        if (end == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view name = raw.substr(start, end - start);
+        if (!iconvKnows(std::string(name.substr(0, name.find('*'))))) {
+            text.append(raw.substr(done, start - done)).append("unknown-8bit");
+            done = end;
+        }
+    }
+    return text.append(raw.substr(done));
+}
+
+}  // namespace
+
+GMimeHeaderDecoder::GMimeHeaderDecoder() = default;
+GMimeHeaderDecoder::~GMimeHeaderDecoder() = default;
+
+void GMimeHeaderDecoder::OptionsFree::operator()(_GMimeParserOptions* options) const {
+    g_mime_parser_options_free(options);
+}
+
+std::string GMimeHeaderDecoder::decode(std::string_view raw) {
+    if (!m_options) {
+        startLibrary();
+        m_options.reset(g_mime_parser_options_new());
+        // Senders' mail programs often run encoded words into text or use
+        // blanks inside them; read what a person would recognise.
+        g_mime_parser_options_set_rfc2047_compliance_mode(m_options.get(),
+                                                          GMIME_RFC_COMPLIANCE_LOOSE);
+        // Raw 8-bit header bytes are tried in this order; Windows-1252 takes
+        // any byte, so the last one always succeeds. GMime copies the list.
+        const char* fallbackCharsets[] = {"UTF-8", "windows-1252", nullptr};
+        g_mime_parser_options_set_fallback_charsets(m_options.get(), fallbackCharsets);
+    }
+    // GMime reads C strings: the text on either side of a NUL byte is
+    // decoded on its own and the NUL kept between them.
+    std::string decoded;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = raw.find('\0', start);
+        decoded += decodePiece(std::string(raw.substr(start, end - start)));
+        if (end == std::string_view::npos) {
+            return decoded;
+        }
+        decoded += '\0';
+        start = end + 1;
+    }
+}
+
+std::string GMimeHeaderDecoder::decodePiece(const std::string& piece) {
+    if (piece.empty()) {
+        return piece;
+    }
+    char* text = g_mime_utils_header_decode_text(m_options.get(), withKnownCharsets(piece).c_str());
+    if (text == nullptr) {
+        return piece;
+    }
+    std::string decoded(text);
+    g_free(text);
+    return decoded;
+}
+
+}  // namespace mivo
