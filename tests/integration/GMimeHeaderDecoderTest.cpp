@@ -34,6 +34,8 @@ TEST(GMimeHeaderDecoder, ShowsEncodedAnd8BitTextAsUtf8) {
          "\xe2\x80\x9cquoted\xe2\x80\x9d R\xc3\xa9union"},
         {"invalid UTF-8 is Windows-1252, word by word", "Caf\xc3\xa9 \xe9t\xe9 \xc3",
          "Caf\xc3\xa9 \xc3\xa9t\xc3\xa9 \xc3\x83"},
+        {"what only looks like old long UTF-8", "k\xf8\x92\x92\x92\x96 \x81",
+         "k\xc3\xb8\xe2\x80\x99\xe2\x80\x99\xe2\x80\x99\xe2\x80\x93 ?"},
         {"an unknown charset, UTF-8 bytes", "=?X-UNKNOWN?Q?caf=C3=A9?=", "caf\xc3\xa9"},
         {"an unknown charset, 8-bit bytes", "=?X-UNKNOWN?Q?caf=E9?=", "caf\xc3\xa9"},
         {"an unknown charset with a language", "=?no-such*fr?Q?caf=E9?=", "caf\xc3\xa9"},

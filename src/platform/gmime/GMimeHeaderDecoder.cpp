@@ -63,6 +63,32 @@ std::string withKnownCharsets(std::string_view raw) {
     return text.append(raw.substr(done));
 }
 
+// One byte of raw text read as Windows-1252; "?" for the few bytes that
+// stand for no character there, as GMime shows them.
+std::string windows1252Character(char byte) {
+    gchar* converted = g_convert(&byte, 1, "UTF-8", "WINDOWS-1252", nullptr, nullptr, nullptr);
+    if (converted == nullptr) {
+        return "?";
+    }
+    std::string character(converted);
+    g_free(converted);
+    return character;
+}
+
+// GMime takes some raw 8-bit words for UTF-8 that is none (the five- and
+// six-byte forms of old) and passes them on as they are; what is not UTF-8
+// is read as Windows-1252 here, as it would be in any other word.
+std::string asUtf8(std::string_view text) {
+    std::string valid;
+    const gchar* end = nullptr;
+    while (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), &end)) {
+        const auto good = static_cast<std::size_t>(end - text.data());
+        valid.append(text.substr(0, good)).append(windows1252Character(text[good]));
+        text.remove_prefix(good + 1);
+    }
+    return valid.append(text);
+}
+
 }  // namespace
 
 GMimeHeaderDecoder::GMimeHeaderDecoder() = default;
@@ -108,7 +134,7 @@ std::string GMimeHeaderDecoder::decodePiece(const std::string& piece) {
     if (text == nullptr) {
         return piece;
     }
-    std::string decoded(text);
+    std::string decoded = asUtf8(text);
     g_free(text);
     return decoded;
 }
