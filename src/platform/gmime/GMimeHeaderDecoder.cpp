@@ -1,17 +1,53 @@
 #include "gmime/GMimeHeaderDecoder.h"
 
+#include <dlfcn.h>
 #include <gmime/gmime.h>
 #include <iconv.h>
 
-#include <mutex>
+#include <optional>
 
 namespace mivo {
 
 namespace {
 
-void startLibrary() {
-    static std::once_flag started;
-    std::call_once(started, [] { g_mime_init(); });
+// GMime and what it brings (GIO among them) cost a start-up tens of
+// milliseconds, so the library is loaded when the first header is decoded.
+struct GMimeCalls {
+    void (*init)();
+    GMimeParserOptions* (*newOptions)();
+    void (*freeOptions)(GMimeParserOptions*);
+    void (*setCompliance)(GMimeParserOptions*, GMimeRfcComplianceMode);
+    void (*setFallbackCharsets)(GMimeParserOptions*, const char**);
+    char* (*decodeText)(GMimeParserOptions*, const char*);
+    const char* (*iconvName)(const char*);
+};
+
+template <typename Function>
+bool resolve(void* library, const char* name, Function*& function) {
+    function = reinterpret_cast<Function*>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// Null when the library cannot be loaded: text is then shown as it came.
+const GMimeCalls* gmime() {
+    static const std::optional<GMimeCalls> calls = []() -> std::optional<GMimeCalls> {
+        void* library = dlopen("libgmime-3.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        GMimeCalls loaded{};
+        if (library == nullptr || !resolve(library, "g_mime_init", loaded.init) ||
+            !resolve(library, "g_mime_parser_options_new", loaded.newOptions) ||
+            !resolve(library, "g_mime_parser_options_free", loaded.freeOptions) ||
+            !resolve(library, "g_mime_parser_options_set_rfc2047_compliance_mode",
+                     loaded.setCompliance) ||
+            !resolve(library, "g_mime_parser_options_set_fallback_charsets",
+                     loaded.setFallbackCharsets) ||
+            !resolve(library, "g_mime_utils_header_decode_text", loaded.decodeText) ||
+            !resolve(library, "g_mime_charset_iconv_name", loaded.iconvName)) {
+            return std::nullopt;
+        }
+        loaded.init();
+        return loaded;
+    }();
+    return calls ? &*calls : nullptr;
 }
 
 // Longer names are no charset iconv knows, and no word GMime decodes.
@@ -20,7 +56,7 @@ constexpr std::size_t kCharsetNameLimit = 64;
 // GMime's own converter stands in UTF-8 for a charset iconv does not know,
 // so iconv is asked itself, under the name GMime would give it.
 bool iconvKnows(const std::string& charset) {
-    iconv_t converter = iconv_open("UTF-8", g_mime_charset_iconv_name(charset.c_str()));
+    iconv_t converter = iconv_open("UTF-8", gmime()->iconvName(charset.c_str()));
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         return false;
     }
@@ -95,21 +131,23 @@ GMimeHeaderDecoder::GMimeHeaderDecoder() = default;
 GMimeHeaderDecoder::~GMimeHeaderDecoder() = default;
 
 void GMimeHeaderDecoder::OptionsFree::operator()(_GMimeParserOptions* options) const {
-    g_mime_parser_options_free(options);
+    gmime()->freeOptions(options);
 }
 
 std::string GMimeHeaderDecoder::decode(std::string_view raw) {
+    const GMimeCalls* calls = gmime();
+    if (calls == nullptr) {
+        return std::string(raw);
+    }
     if (!m_options) {
-        startLibrary();
-        m_options.reset(g_mime_parser_options_new());
+        m_options.reset(calls->newOptions());
         // Senders' mail programs often run encoded words into text or use
         // blanks inside them; read what a person would recognise.
-        g_mime_parser_options_set_rfc2047_compliance_mode(m_options.get(),
-                                                          GMIME_RFC_COMPLIANCE_LOOSE);
+        calls->setCompliance(m_options.get(), GMIME_RFC_COMPLIANCE_LOOSE);
         // Raw 8-bit header bytes are tried in this order; Windows-1252 takes
         // any byte, so the last one always succeeds. GMime copies the list.
         const char* fallbackCharsets[] = {"UTF-8", "windows-1252", nullptr};
-        g_mime_parser_options_set_fallback_charsets(m_options.get(), fallbackCharsets);
+        calls->setFallbackCharsets(m_options.get(), fallbackCharsets);
     }
     // GMime reads C strings: the text on either side of a NUL byte is
     // decoded on its own and the NUL kept between them.
@@ -130,7 +168,7 @@ std::string GMimeHeaderDecoder::decodePiece(const std::string& piece) {
     if (piece.empty()) {
         return piece;
     }
-    char* text = g_mime_utils_header_decode_text(m_options.get(), withKnownCharsets(piece).c_str());
+    char* text = gmime()->decodeText(m_options.get(), withKnownCharsets(piece).c_str());
     if (text == nullptr) {
         return piece;
     }
