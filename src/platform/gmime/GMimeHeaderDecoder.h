@@ -2,7 +2,8 @@
 // Header text decoded with GMime: RFC 2047 encoded words in any charset
 // iconv knows, adjacent encoded words joined, malformed ones left as they
 // are, and raw 8-bit text read as UTF-8 where it is valid, else as
-// Windows-1252.
+// Windows-1252. The library is loaded at the first decode; where it cannot
+// be, text is given back as it came.
 
 #include <memory>
 #include <string>
