@@ -10,6 +10,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
     # POP3 over TLS, and the command the tests make their certificates with
     libssl-dev openssl
+    # decoding the encoded words and 8-bit text of senders and subjects
+    libgmime-3.0-dev
     # fonts the windows are drawn with
     fonts-liberation fonts-dejavu-core
     # test and benchmark libraries

@@ -23,7 +23,7 @@ else
     deb=$(ls "$build_dir"/mivo_*.deb)
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6core6 qt6-qpa-plugins libc6; do
+for needed in libqt6widgets6 libqt6core6 libgmime-3.0-0 qt6-qpa-plugins libc6; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 contents=$(dpkg-deb -c "$deb")

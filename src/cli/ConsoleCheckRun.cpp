@@ -38,6 +38,7 @@ ConsoleCheckRun::ConsoleCheckRun(const CheckCommandLine& options)
     if (m_options.stateFile) {
         m_stateFile.emplace(*m_options.stateFile);
     }
+    m_program.decodeHeadersWith(m_headerText);
     m_program.log().onAppend([this](std::string_view text) { writeLog(text); });
     m_program.onCycleEnded([this](const CycleReport& report) { cycleEnded(report); });
     // The first-activation step waits for a window to become active; the

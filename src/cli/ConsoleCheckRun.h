@@ -13,6 +13,7 @@
 #include "app/Program.h"
 #include "console/CheckCommandLine.h"
 #include "console/CycleOutcome.h"
+#include "gmime/GMimeHeaderDecoder.h"
 #include "posix/PosixDownloads.h"
 #include "posix/PosixProcesses.h"
 #include "posix/StateFile.h"
@@ -68,6 +69,7 @@ private:
     // The console never uninstalls; the program is built with every port.
     UserInstallation m_installation;
     PosixDownloads m_downloads;
+    GMimeHeaderDecoder m_headerText;
     Program m_program;
     TerminationSignals m_signals;
     std::optional<StateFile> m_stateFile;

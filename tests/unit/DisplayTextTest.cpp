@@ -35,6 +35,14 @@ TEST(TerminalText, EscapesEveryControlCharacterButTabAndTheBackslash) {
         {"tab\there", "tab\there"},
         {"C:\\temp\\n", "C:\\\\temp\\\\n"},
         {"caf\xc3\xa9", "caf\xc3\xa9"},  // bytes above 0x7f pass as they are
+        // U+009B, a C1 control some terminals take for "ESC [".
+        {"red\xc2\x9b"
+         "31m",
+         "red\\xc2\\x9b"
+         "31m"},
+        {"nbsp\xc2\xa0ok", "nbsp\xc2\xa0ok"},
+        {"cut\xc2", "cut\xc2"},
+        {"raw\x9b", "raw\x9b"},
     };
     for (const auto& [text, safe] : cases) {
         EXPECT_EQ(terminalSafe(text), safe) << text;

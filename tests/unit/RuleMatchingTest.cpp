@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeHeaderTextDecoder.h"
 #include "model/MainWindowModel.h"
 #include "pop3/DownloadNames.h"
 #include "pop3/RuleMatching.h"
@@ -97,11 +98,69 @@ TEST(RuleMatching, LinesBeginWithTheFieldAllButItsLastLetterAndHoldTheText) {
             window.En[rule.number].set(rule.text);
             window.Urgentn[rule.number].set(rule.urgent);
         }
-        const RuleMatch match = matchRules(window, c.headers);
+        test::FakeHeaderTextDecoder undecoded;
+        const RuleMatch match = matchRules(window, c.headers, undecoded);
         EXPECT_EQ(match.rule, c.rule);
         EXPECT_EQ(match.matchedLines, c.matchedLines);
         EXPECT_EQ(match.urgent, c.urgent);
     }
+}
+
+// A rule typed as people read a header matches it however it was encoded,
+// and a rule written for the encoded form goes on matching.
+TEST(RuleMatching, TheTextIsLookedForInTheLineAsSentAndDecoded) {
+    struct Case {
+        const char* name;
+        RuleSetting rule;
+        std::string headers;
+        int matchedLines;
+    };
+    const Case cases[] = {
+        {"decoded subject",
+         {1, kSubject, "R\xc3\xa9union"},
+         "Subject: =?UTF-8?B?UsOpdW5pb24=?=\r\n",
+         1},
+        {"encoded form", {1, kSubject, "=?UTF-8?"}, "Subject: =?UTF-8?B?UsOpdW5pb24=?=\r\n", 1},
+        {"decoded sender",
+         {2, kFrom, "Ren\xc3\xa9 Dupont"},
+         "From: =?UTF-8?Q?Ren=C3=A9_Dupont?= <rene@example.org>\r\n",
+         1},
+        {"the field is still the line's own",
+         {1, kFrom, "R\xc3\xa9union"},
+         "Subject: =?UTF-8?B?UsOpdW5pb24=?=\r\n",
+         0},
+        {"a text neither form holds",
+         {1, kSubject, "Meeting"},
+         "Subject: =?UTF-8?B?UsOpdW5pb24=?=\r\n",
+         0},
+        {"every matching line counts",
+         {1, kSubject, "R\xc3\xa9union"},
+         "Subject: =?UTF-8?B?UsOpdW5pb24=?=\r\nSubject: R\xc3\xa9union\r\n",
+         2},
+    };
+    test::FakeHeaderTextDecoder decoder({{"=?UTF-8?B?UsOpdW5pb24=?=", "R\xc3\xa9union"},
+                                         {"=?UTF-8?Q?Ren=C3=A9_Dupont?=", "Ren\xc3\xa9 Dupont"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowModel window;
+        window.SBn[c.rule.number].itemIndex.set(c.rule.field);
+        window.En[c.rule.number].set(c.rule.text);
+        const RuleMatch match = matchRules(window, c.headers, decoder);
+        EXPECT_EQ(match.rule, c.matchedLines == 0 ? 0 : c.rule.number);
+        EXPECT_EQ(match.matchedLines, c.matchedLines);
+    }
+}
+
+// Decoding is for lines a rule looks at and does not find its text in as sent.
+TEST(RuleMatching, DecodesOnlyLinesOfARulesFieldThatDoNotMatchAsSent) {
+    MainWindowModel window;
+    window.SBn[1].itemIndex.set(kSubject);
+    window.En[1].set("Invoice");
+    window.SBn[2].itemIndex.set(kSubject);
+    window.En[2].set("Bill");
+    test::FakeHeaderTextDecoder decoder;
+    matchRules(window, "From: ann\r\nSubject: Invoice\r\nSubject: other\r\n\r\n.\r\n", decoder);
+    EXPECT_EQ(decoder.decodes, 1);
 }
 
 // A program text is the user's, never a format: whatever it holds, the

@@ -2,8 +2,11 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 
+#include "FakeHeaderTextDecoder.h"
 #include "pop3/HeaderFields.h"
+#include "pop3/HeaderSummary.h"
 #include "text/IntegerText.h"
 
 namespace mivo {
@@ -69,11 +72,68 @@ TEST(HeaderFields, TakeTheRestOfTheLineAfterTheName) {
     }
 }
 
-TEST(HeaderFields, CutLongValuesAt103Characters) {
-    const std::string value(300, 'v');
-    EXPECT_EQ(ExtractFrom("From: " + value), value.substr(0, 103));
-    EXPECT_EQ(ExtractSubject("Subject: " + value), value.substr(0, 103));
-    EXPECT_EQ(ExtractSubject("Subject: " + value.substr(0, 103)).size(), 103u);
+TEST(HeaderFields, CutValuesAt103CharactersNeverInsideOne) {
+    const std::string ascii(300, 'v');
+    std::string accented;
+    for (int i = 0; i < 300; ++i) {
+        accented += "\xc3\xa9";  // é
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {ascii, ascii.substr(0, 103)},
+        {ascii.substr(0, 103), ascii.substr(0, 103)},
+        {ascii.substr(0, 102), ascii.substr(0, 102)},
+        {accented, accented.substr(0, 206)},
+        {"x" + accented, "x" + accented.substr(0, 204)},
+        // Bytes that are no UTF-8 (text shown as it came) count one each.
+        {std::string(300, '\xe9'), std::string(103, '\xe9')},
+        {"", ""},
+    };
+    for (const auto& [text, field] : cases) {
+        EXPECT_EQ(fieldText(text), field) << text;
+    }
+}
+
+TEST(HeaderSummary, SenderAndSubjectAreShownDecodedOnOneLine) {
+    const std::string longEncoded = "=?UTF-8?Q?" + std::string(150, 'q') + "?=";
+    test::FakeHeaderTextDecoder decoder({
+        {"=?UTF-8?B?UmVuw6kgRHVwb250?=", "Ren\xc3\xa9 Dupont"},
+        {"=?UTF-8?Q?R=C3=A9union_demain?=", "R\xc3\xa9union demain"},
+        {"=?UTF-8?Q?two=0D=0Alines?=", "two\r\nlines"},
+        {longEncoded, std::string(100, 'd') + "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"},
+    });
+    struct Case {
+        const char* name;
+        std::string headers;
+        std::string from;
+        std::string subject;
+    };
+    const Case cases[] = {
+        {"encoded words",
+         "From: =?UTF-8?B?UmVuw6kgRHVwb250?= <rene@example.org>\r\n"
+         "Subject: =?UTF-8?Q?R=C3=A9union_demain?=\r\n",
+         "Ren\xc3\xa9 Dupont <rene@example.org>", "R\xc3\xa9union demain"},
+        {"no such lines", "To: ann\r\n\r\n.\r\n", "No From", "No Subject"},
+        {"the last line wins", "Subject: first\r\nSubject: =?UTF-8?Q?R=C3=A9union_demain?=\r\n",
+         "No From", "R\xc3\xa9union demain"},
+        {"a decoded line break is a blank", "Subject: =?UTF-8?Q?two=0D=0Alines?=\r\n", "No From",
+         "two lines"},
+        {"cut once decoded, not before", "Subject: " + longEncoded + "\r\n", "No From",
+         std::string(100, 'd') + "\xc3\xa9\xc3\xa9\xc3\xa9"},
+        {"plain text stays", "From: ann\r\nSubject:  two blanks\r\n", "ann", " two blanks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SenderSubject fields = readSenderSubject(c.headers, decoder);
+        EXPECT_EQ(fields.from, c.from);
+        EXPECT_EQ(fields.subject, c.subject);
+        EXPECT_EQ(senderSubjectLine(fields), c.from + "\t" + c.subject);
+    }
+}
+
+TEST(HeaderSummary, DecodesOnlyTheLinesThatWin) {
+    test::FakeHeaderTextDecoder decoder;
+    readSenderSubject("From: a\r\nFrom: b\r\nSubject: c\r\nSubject: d\r\nTo: e\r\n", decoder);
+    EXPECT_EQ(decoder.decodes, 2);
 }
 
 }  // namespace

@@ -21,9 +21,11 @@
 #include "model/MainWindowModel.h"
 #include "model/NewMailWindowModel.h"
 #include "model/UninstallWindowModel.h"
+#include "pop3/HeaderTextDecoding.h"
 #include "ports/ClockPort.h"
 #include "ports/DesktopOptionsPort.h"
 #include "ports/DownloadPort.h"
+#include "ports/HeaderTextDecoder.h"
 #include "ports/InstallationPort.h"
 #include "ports/ProcessPort.h"
 #include "ports/RandomPort.h"
@@ -87,6 +89,9 @@ public:
     // Without it the program remembers only while it runs. The uninstaller
     // removes the state along with the settings.
     std::optional<std::string> keepSeenMailIn(StatePort& state);
+    // Shows senders and subjects, and lets rules match them, as `decoder`
+    // reads them. Without it they are shown as the server sent them.
+    void decodeHeadersWith(HeaderTextDecoder& decoder) { m_headerText.use(decoder); }
     // Writes what has been seen so far, as the end of a cycle does.
     void saveSeenMail() { m_seenMail.save(); }
     const SeenMail& seenMail() const { return m_seenMail; }
@@ -157,6 +162,7 @@ private:
     Log m_log;
     SeenMail m_seenMail;
     DesktopOptionsStore m_desktopOptions;
+    HeaderTextDecoding m_headerText;
     Launcher m_launcher;
     StatusCaption m_statusCaption;
     TaskbarPresence m_presence;

@@ -25,7 +25,7 @@ CheckCycle::CheckCycle(Parts parts)
       m_seenMail(parts.seenMail),
       m_session(
           Pop3Session::Parts{parts.window, parts.cycle, parts.accountsDialog, parts.reports,
-                             parts.downloads, parts.launcher},
+                             parts.downloads, parts.launcher, parts.headerText},
           [this](std::string_view bytes) {
               m_transport.TcpSend(m_cycle.transportSlot, bytes.data(),
                                   static_cast<int>(bytes.size()));

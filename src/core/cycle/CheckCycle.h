@@ -21,6 +21,7 @@
 #include "pop3/StartTlsOpening.h"
 #include "ports/ClockPort.h"
 #include "ports/DownloadPort.h"
+#include "ports/HeaderTextDecoder.h"
 #include "ports/TimerPort.h"
 #include "ports/UiPort.h"
 #include "report/CheckReports.h"
@@ -55,6 +56,7 @@ public:
         DownloadPort& downloads;
         Launcher& launcher;
         SeenMail& seenMail;
+        HeaderTextDecoder& headerText;
     };
 
     explicit CheckCycle(Parts parts);

@@ -1,5 +1,7 @@
 #include "cycle/NewMailSummary.h"
 
+#include <vector>
+
 #include "text/MemoText.h"
 #include "text/TimeText.h"
 
@@ -10,11 +12,15 @@ void NewMailSummary::build(const std::string& failure) {
     m_parts.cycle.Account = 0;
     const std::string time = timeText(m_parts.clock.now());
     window.Memo4.set("");
+    std::vector<NewMessage>& announced = m_parts.cycle.announced;
+    announced.clear();
     for (int account = 1; account <= kAccountCount; ++account) {
         const std::string& list = m_parts.accountsDialog.Memon[account].get();
         if (list.empty()) {
             continue;
         }
+        const std::vector<NewMessage>& listed = m_parts.cycle.listedMessages[account];
+        announced.insert(announced.end(), listed.begin(), listed.end());
         const std::string header = "    " + window.accountUser(account).get() + "@" +
                                    window.accountPop(account).get() + "  " + time;
         window.Memo4.edit([&](std::string& text) {

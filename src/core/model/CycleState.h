@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "model/MessageIds.h"
+#include "model/NewMessage.h"
 
 namespace mivo {
 
@@ -30,6 +32,14 @@ struct CycleState {
     // leave the account alone until the user edits it, presses Check now or
     // Reset: sending a refused password again and again gets accounts locked.
     PerAccount<bool> loginRefused{};
+    // Each account's new messages as its check listed them, set together
+    // with the account's list in the accounts dialog and read only while
+    // that list holds mail.
+    PerAccount<std::vector<NewMessage>> listedMessages{};
+    // What the last cycle's summary announced, account by account: the
+    // messages behind the list it gave the new-mail window, each sender and
+    // subject decoded, for the desktop's notifications and the tray tip.
+    std::vector<NewMessage> announced;
     int newMailCount = 0;
     bool connected = false;
     bool connecting = false;

@@ -6,18 +6,18 @@ namespace mivo {
 
 namespace {
 
-std::string field(std::string_view rest) {
-    return std::string(rest.substr(0, kHeaderFieldLimit));
-}
-
-std::string extract(std::string_view line, std::string_view name) {
+std::string_view extract(std::string_view line, std::string_view name) {
     if (startsWith(line, name) && line.substr(name.size(), 2) == ": ") {
-        return field(line.substr(name.size() + 2));
+        return line.substr(name.size() + 2);
     }
     if (line.size() > name.size() && (line[name.size()] == ' ' || line[name.size()] == ':')) {
-        return field(line.substr(name.size() + 1));
+        return line.substr(name.size() + 1);
     }
-    return field(line.substr(std::min(line.size(), name.size())));
+    return line.substr(std::min(line.size(), name.size()));
+}
+
+bool continuesCharacter(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xc0) == 0x80;
 }
 
 }  // namespace
@@ -26,12 +26,22 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-std::string ExtractFrom(std::string_view line) {
+std::string_view ExtractFrom(std::string_view line) {
     return extract(line, "From");
 }
 
-std::string ExtractSubject(std::string_view line) {
+std::string_view ExtractSubject(std::string_view line) {
     return extract(line, "Subject");
+}
+
+std::string fieldText(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (!continuesCharacter(text[at]) && ++characters > kHeaderFieldLimit) {
+            return std::string(text.substr(0, at));
+        }
+    }
+    return std::string(text);
 }
 
 }  // namespace mivo

@@ -1,5 +1,6 @@
 #include "pop3/NewMailList.h"
 
+#include "pop3/HeaderSummary.h"
 #include "text/MemoText.h"
 
 namespace mivo {
@@ -8,9 +9,11 @@ void NewMailList::forget() {
     m_begun = false;
     m_listed = 0;
     m_unlisted = 0;
+    m_messages.clear();
 }
 
 void NewMailList::clear() {
+    m_messages.clear();
     m_memo.set("");
 }
 
@@ -20,16 +23,21 @@ void NewMailList::begin() {
     m_memo.set("");
 }
 
-void NewMailList::add(std::string_view line) {
+void NewMailList::add(NewMessage message) {
     if (m_listed >= kMaxLines) {
         ++m_unlisted;
         return;
     }
     ++m_listed;
-    m_memo.edit([line](std::string& text) { memo::addLine(text, line); });
+    const std::string line = message.matchedNoRule
+                                 ? "Email diddn't match any rule."
+                                 : senderSubjectLine({message.sender, message.subject});
+    m_memo.edit([&line](std::string& text) { memo::addLine(text, line); });
+    m_messages.push_back(std::move(message));
 }
 
 void NewMailList::replace(const std::string& text) {
+    m_messages.clear();
     m_memo.set(text);
 }
 

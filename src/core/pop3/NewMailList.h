@@ -1,13 +1,16 @@
 #pragma once
 // This check's new-mail list in Memo4: one sender-subject line per new
-// message. However many messages a server claims, the list keeps at most
-// kMaxLines of them and counts the rest in one closing line.
+// message, and beside it the same messages for what shows them otherwise.
+// However many messages a server claims, the list keeps at most kMaxLines of
+// them and counts the rest in one closing line.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fields/Field.h"
+#include "model/NewMessage.h"
 
 namespace mivo {
 
@@ -23,8 +26,9 @@ public:
     void clear();
     // The server told the count: the list starts, empty.
     void begin();
-    // One more new message.
-    void add(std::string_view line);
+    // One more new message: its sender-subject line, or the line that says
+    // it matched no rule.
+    void add(NewMessage message);
     // The whole list in one text, for a check that only counts.
     void replace(const std::string& text);
     // Adds the line for the messages past kMaxLines, once; call before the
@@ -33,9 +37,12 @@ public:
     // Whether this check has gathered any new mail.
     bool holdsMail() const { return m_begun && !m_memo.get().empty(); }
     const std::string& text() const { return m_memo.get(); }
+    // The messages the list holds a line for, in its order.
+    const std::vector<NewMessage>& messages() const { return m_messages; }
 
 private:
     TextField& m_memo;
+    std::vector<NewMessage> m_messages;
     bool m_begun = false;
     int m_listed = 0;
     std::int64_t m_unlisted = 0;

@@ -38,6 +38,7 @@ Pop3Session::Pop3Session(Parts parts, Send send, SessionEnded ended)
       m_cycle(parts.cycle),
       m_accountsDialog(parts.accountsDialog),
       m_reports(parts.reports),
+      m_headerText(parts.headerText),
       m_send(std::move(send)),
       m_ended(std::move(ended)),
       m_pipeline([this](std::string_view commands) { m_send(commands); }),
@@ -393,20 +394,24 @@ void Pop3Session::headersReceived() {
     RuleMatch match;
     if (m_window.UseRule) {
         m_reports.log("Using Rules...");
-        match = matchRules(m_window, headers);
+        match = matchRules(m_window, headers, m_headerText);
         m_cycle.newMailCount += match.matchedLines;
         m_cycle.urgent = m_cycle.urgent || match.urgent;
     } else {
         m_cycle.newMailCount += 1;
     }
+    NewMessage message{account(), "", "", match.urgent, false};
     if (m_window.UseRule && m_window.NoticeAll && match.rule == 0) {
         // "If none match, show notice of new email": the notice is mail,
         // also when no other message of the check matched.
         m_cycle.newMailCount += 1;
-        m_list.add("Email diddn't match any rule.");
+        message.matchedNoRule = true;
     } else {
-        m_list.add(senderSubjectLine(headers));
+        SenderSubject fields = readSenderSubject(headers, m_headerText);
+        message.sender = std::move(fields.from);
+        message.subject = std::move(fields.subject);
     }
+    m_list.add(std::move(message));
     m_reports.log("-----EODEFF-----");
     const std::string known = std::to_string(lastNumKnown());
     m_reports.log("Values ::");
@@ -507,14 +512,12 @@ void Pop3Session::deletionsDone() {
 
 void Pop3Session::quitAcknowledged(Stage stage) {
     deletionsDone();
-    TextField& accountList = m_accountsDialog.Memon[account()];
     if (stage == Stage::LoggingOut) {
-        accountList.set("");
+        m_accountsDialog.Memon[account()].set("");
         enter(Stage::Over, "0 - Nothing Happening.", Logged::Yes);
     } else {
         enter(Stage::Over, "0 - Nothing Happening got new mail.\r\n", Logged::Yes);
-        m_list.close();
-        accountList.set(m_list.text());
+        handOnList();
     }
     end(SessionOutcome::Result::Checked);
 }
@@ -581,9 +584,14 @@ void Pop3Session::keepListedMail() {
     // With rules in use, a list of messages that matched none is no mail.
     const bool anyMail = !m_window.UseRule || m_cycle.newMailCount != 0;
     if (m_list.holdsMail() && anyMail) {
-        m_list.close();
-        m_accountsDialog.Memon[account()].set(m_list.text());
+        handOnList();
     }
+}
+
+void Pop3Session::handOnList() {
+    m_list.close();
+    m_cycle.listedMessages[account()] = m_list.messages();
+    m_accountsDialog.Memon[account()].set(m_list.text());
 }
 
 }  // namespace mivo

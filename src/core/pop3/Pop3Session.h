@@ -36,6 +36,7 @@
 #include "pop3/Stage.h"
 #include "pop3/UidListing.h"
 #include "ports/DownloadPort.h"
+#include "ports/HeaderTextDecoder.h"
 #include "report/CheckReports.h"
 
 namespace mivo {
@@ -51,8 +52,9 @@ public:
         CycleState& cycle;        // counts and flags of the account being checked
         AccountsDialogModel& accountsDialog;
         CheckReports& reports;
-        DownloadPort& downloads;  // where the rules' downloads go
-        Launcher& launcher;       // what runs the rules' programs
+        DownloadPort& downloads;        // where the rules' downloads go
+        Launcher& launcher;             // what runs the rules' programs
+        HeaderTextDecoder& headerText;  // senders and subjects as people read them
     };
 
     Pop3Session(Parts parts, Send send, SessionEnded ended);
@@ -110,6 +112,8 @@ private:
     void refused(std::string_view received);
     void deletionsDone();
     void keepListedMail();
+    // The list goes to the accounts dialog, which keeps it for the summary.
+    void handOnList();
 
     static ReplyCollector::Ending endingOf(Stage stage);
     int account() const { return m_cycle.Account; }
@@ -120,6 +124,7 @@ private:
     CycleState& m_cycle;
     AccountsDialogModel& m_accountsDialog;
     CheckReports& m_reports;
+    HeaderTextDecoder& m_headerText;
     Send m_send;
     SessionEnded m_ended;
     Stage m_stage = Stage::Over;

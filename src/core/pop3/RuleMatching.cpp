@@ -1,6 +1,7 @@
 #include "pop3/RuleMatching.h"
 
 #include <optional>
+#include <string>
 
 #include "text/MemoText.h"
 
@@ -30,22 +31,43 @@ std::optional<LineTest> lineTestOf(const MainWindowModel& window, int rule) {
     return LineTest{name.substr(0, name.size() - 1), std::string_view(text).substr(0, kTextLimit)};
 }
 
-bool matches(const LineTest& test, std::string_view line) {
-    return line.substr(0, test.prefix.size()) == test.prefix &&
-           line.find(test.text) != std::string_view::npos;
-}
+// One header line, decoded only when a rule needs it and then only once.
+class HeaderLine {
+public:
+    HeaderLine(std::string_view raw, HeaderTextDecoder& decoder) : m_raw(raw), m_decoder(decoder) {}
+
+    bool matches(const LineTest& test) {
+        if (m_raw.substr(0, test.prefix.size()) != test.prefix) {
+            return false;
+        }
+        if (m_raw.find(test.text) != std::string_view::npos) {
+            return true;
+        }
+        if (!m_decoded) {
+            m_decoded = m_decoder.decode(m_raw);
+        }
+        return m_decoded->find(test.text) != std::string::npos;
+    }
+
+private:
+    std::string_view m_raw;
+    HeaderTextDecoder& m_decoder;
+    std::optional<std::string> m_decoded;
+};
 
 }  // namespace
 
-RuleMatch matchRules(const MainWindowModel& window, std::string_view headerLines) {
+RuleMatch matchRules(const MainWindowModel& window, std::string_view headerLines,
+                     HeaderTextDecoder& decoder) {
     PerRule<std::optional<LineTest>> tests;
     for (int rule = 1; rule <= kRuleCount; ++rule) {
         tests[rule] = lineTestOf(window, rule);
     }
     RuleMatch result;
-    memo::forEachLine(headerLines, [&](std::string_view line) {
+    memo::forEachLine(headerLines, [&](std::string_view raw) {
+        HeaderLine line(raw, decoder);
         for (int rule = 1; rule <= kRuleCount; ++rule) {
-            if (tests[rule] && matches(*tests[rule], line)) {
+            if (tests[rule] && line.matches(*tests[rule])) {
                 result.rule = rule;
                 result.matchedLines += 1;
                 result.urgent = result.urgent || window.Urgentn[rule].get();

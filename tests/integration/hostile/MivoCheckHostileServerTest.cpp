@@ -61,6 +61,25 @@ TEST(MivoCheckHostileServer, EscapeSequencesNeverReachTheTerminal) {
     EXPECT_TRUE(server.failures().empty());
 }
 
+// Senders and subjects reach the summary decoded, and what they decode to is
+// escaped like anything else a server sends.
+TEST(MivoCheckHostileServer, EncodedSendersAndSubjectsAreShownDecodedAndEscaped) {
+    ScriptedServer server;
+    scriptMailbox(server, "bob", "pw",
+                  {"From: =?UTF-8?B?UmVuw6kgRHVwb250?= <rene@example.org>\r\n"
+                   "Subject: =?UTF-8?Q?R=C3=A9union_demain?=",
+                   "From: =?ISO-8859-1?Q?Andr=E9?=\r\nSubject: caf\xe9 =?UTF-8?Q?=1B[2J=C2=9B?="});
+    server.start();
+    const CheckRun run = runAgainst(server);
+    EXPECT_EQ(run.exit.exitCode, 0);
+    EXPECT_NE(run.output.find("Ren\xc3\xa9 Dupont <rene@example.org>\tR\xc3\xa9union demain\n"
+                              "Andr\xc3\xa9\tcaf\xc3\xa9 \\x1b[2J\\xc2\\x9b\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(hasControlCharacter(run.output));
+    EXPECT_TRUE(server.failures().empty());
+}
+
 // After QUIT is answered the server goes on writing and never hangs up: the
 // program neither logs any of it nor waits for the server, and ends.
 TEST(MivoCheckHostileServer, AServerTalkingAfterQuitIsNeitherLoggedNorWaitedFor) {
