@@ -27,6 +27,13 @@ inline constexpr std::string_view kAutostartEntry = "mivo.desktop";
 // console front end. The help pages travel inside the program file.
 inline constexpr std::array<std::string_view, 2> kProgramFiles = {"mivo", "mivo-check"};
 
+// The modules the programs load when first needed (the TLS adapter), in a
+// folder of their own below the prefix of the program's "bin", which goes
+// with them. The build names the files the same (src/platform/CMakeLists.txt).
+inline constexpr std::string_view kModuleFolder = "lib/mivo";
+inline constexpr std::string_view kTlsModule = "libmivo-tls.so";
+inline constexpr std::array<std::string_view, 1> kModuleFiles = {kTlsModule};
+
 // Where the program's folder is a prefix's "bin", the manual pages, the
 // icons, the menu entry and the metadata the installation put below that
 // prefix's "share". Their folders are the system's and stay.
