@@ -52,7 +52,8 @@ bool watchTopLevelMaps(xcb_connection_t* connection, xcb_window_t root) {
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     const xcb_void_cookie_t changed =
         xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask);
-    const Event failed(reinterpret_cast<xcb_generic_event_t*>(xcb_request_check(connection, changed)));
+    const Event failed(
+        reinterpret_cast<xcb_generic_event_t*>(xcb_request_check(connection, changed)));
     return !failed;
 }
 

@@ -62,7 +62,8 @@ void UninstallSteps::removeProgramFiles() {
             m_installation.removeFile(*prefix, file);
         }
         for (std::string_view module : installed::kModuleFiles) {
-            m_installation.removeFile(*prefix, installed::joinPath(installed::kModuleFolder, module));
+            m_installation.removeFile(*prefix,
+                                      installed::joinPath(installed::kModuleFolder, module));
         }
         m_installation.removeEmptyDirectory(*prefix, installed::kModuleFolder);
     }

@@ -26,8 +26,8 @@ std::optional<std::string> installedModule(std::string_view fileName) {
     if (!prefix) {
         return std::nullopt;
     }
-    const std::string path = installed::joinPath(
-        installed::joinPath(*prefix, installed::kModuleFolder), fileName);
+    const std::string path =
+        installed::joinPath(installed::joinPath(*prefix, installed::kModuleFolder), fileName);
     if (!std::filesystem::is_regular_file(path, error)) {
         return std::nullopt;
     }

@@ -58,9 +58,9 @@ TEST(MivoCheckTlsModule, APlainAccountNeverLoadsIt) {
     ScriptedServer server;
     scriptEmptyMailbox(server);
     server.start();
-    const CheckRun run = runMivoCheckCopy(installation.program,
-                                          {"--account", "bob", "pw", server.hostAndPort()},
-                                          installation.options());
+    const CheckRun run =
+        runMivoCheckCopy(installation.program, {"--account", "bob", "pw", server.hostAndPort()},
+                         installation.options());
     EXPECT_EQ(run.exit.exitCode, 1) << run.output << run.errors;
     EXPECT_EQ(run.output.find("TLS"), std::string::npos) << run.output;
     EXPECT_EQ(server.received(0), "USER bob\r\nPASS pw\r\nSTAT\r\nQUIT\r\n");
@@ -74,11 +74,11 @@ TEST(MivoCheckTlsModule, ATlsAccountFailsWithTheReasonAndTheNextIsChecked) {
     ScriptedServer plainServer;
     scriptEmptyMailbox(plainServer);
     plainServer.start();
-    const CheckRun run = runMivoCheckCopy(
-        installation.program,
-        {"--account", "ann", "pw", "pop3s://" + tlsServer.hostAndPort(), "--account", "bob", "pw",
-         plainServer.hostAndPort()},
-        installation.options());
+    const CheckRun run =
+        runMivoCheckCopy(installation.program,
+                         {"--account", "ann", "pw", "pop3s://" + tlsServer.hostAndPort(),
+                          "--account", "bob", "pw", plainServer.hostAndPort()},
+                         installation.options());
     EXPECT_EQ(run.exit.exitCode, 2) << run.output << run.errors;
     const std::string logged =
         "Account #1 TLS: the TLS module could not be loaded (" + installation.module;

@@ -13,5 +13,5 @@ std::unique_ptr<mivo::TlsEngine> createEngine(const std::string& trustedCertific
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const mivo::TlsModule mivo_tls_module_1{
-    &createEngine};
+extern "C" __attribute__((visibility("default")))
+const mivo::TlsModule mivo_tls_module_1{&createEngine};
