@@ -10,6 +10,7 @@
 
 #include "LoopbackPort.h"
 #include "MivoCheckRun.h"
+#include "ScriptedMailbox.h"
 #include "ScriptedServer.h"
 #include "TemporaryDirectory.h"
 
@@ -40,23 +41,10 @@ struct BrokenInstallation {
     }
 };
 
-void scriptEmptyMailbox(ScriptedServer& server) {
-    server.send("+OK ready\r\n")
-        .expectLine("USER bob")
-        .send("+OK\r\n")
-        .expectLine("PASS pw")
-        .send("+OK\r\n")
-        .expectLine("STAT")
-        .send("+OK 0 0\r\n")
-        .expectLine("QUIT")
-        .send("+OK bye\r\n")
-        .close();
-}
-
 TEST(MivoCheckTlsModule, APlainAccountNeverLoadsIt) {
     const BrokenInstallation installation;
     ScriptedServer server;
-    scriptEmptyMailbox(server);
+    scriptMailbox(server, "bob", "pw", {});
     server.start();
     const CheckRun run =
         runMivoCheckCopy(installation.program, {"--account", "bob", "pw", server.hostAndPort()},
@@ -72,7 +60,7 @@ TEST(MivoCheckTlsModule, ATlsAccountFailsWithTheReasonAndTheNextIsChecked) {
     // Connections wait in its backlog: the module is needed once one is made.
     const LoopbackListener tlsServer;
     ScriptedServer plainServer;
-    scriptEmptyMailbox(plainServer);
+    scriptMailbox(plainServer, "bob", "pw", {});
     plainServer.start();
     const CheckRun run =
         runMivoCheckCopy(installation.program,
