@@ -31,7 +31,7 @@ done
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/mivo ./usr/bin/mivo-check ./usr/share/applications/org.mivo.Mivo.desktop \
     ./usr/share/metainfo/org.mivo.Mivo.metainfo.xml ./usr/share/icons/hicolor/48x48/apps/mivo.png \
-    ./usr/share/man/man1/mivo.1.gz ./usr/share/doc/mivo/copyright ./usr/lib/mivo/libmivo-tls.so; do
+    ./usr/share/man/man1/mivo.1.gz ./usr/share/doc/mivo/copyright ./usr/lib/mivo/modules/libmivo-tls.so; do
     grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
 done
 echo "checked $(basename "$deb"): Depends: $depends"

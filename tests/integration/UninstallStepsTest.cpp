@@ -36,7 +36,7 @@ const std::vector<std::string> kInstalled = {
     ".local/state/mivo/seen-mail",
     ".local/share/applications/org.mivo.Mivo.desktop",
     ".local/share/metainfo/org.mivo.Mivo.metainfo.xml",
-    ".local/lib/mivo/libmivo-tls.so",
+    ".local/lib/mivo/modules/libmivo-tls.so",
     // The menu entry's name in installations from before it had the id.
     ".local/share/applications/mivo.desktop",
 };

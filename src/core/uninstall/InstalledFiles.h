@@ -29,8 +29,11 @@ inline constexpr std::array<std::string_view, 2> kProgramFiles = {"mivo", "mivo-
 
 // The modules the programs load when first needed (the TLS adapter), in a
 // folder of their own below the prefix of the program's "bin", which goes
-// with them. The build names the files the same (src/platform/CMakeLists.txt).
-inline constexpr std::string_view kModuleFolder = "lib/mivo";
+// with them, and so does its parent, the program's own below "lib" (a folder
+// straight below "lib" would be taken for a shared library's). The build
+// names them the same (src/platform/CMakeLists.txt).
+inline constexpr std::string_view kModuleFolder = "lib/mivo/modules";
+inline constexpr std::string_view kModuleFolderParent = "lib/mivo";
 inline constexpr std::string_view kTlsModule = "libmivo-tls.so";
 inline constexpr std::array<std::string_view, 1> kModuleFiles = {kTlsModule};
 

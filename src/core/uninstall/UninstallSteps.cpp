@@ -66,6 +66,7 @@ void UninstallSteps::removeProgramFiles() {
                                       installed::joinPath(installed::kModuleFolder, module));
         }
         m_installation.removeEmptyDirectory(*prefix, installed::kModuleFolder);
+        m_installation.removeEmptyDirectory(*prefix, installed::kModuleFolderParent);
     }
     const auto [parent, name] = installed::folderAndName(*folder);
     m_installation.removeEmptyDirectory(parent, name);

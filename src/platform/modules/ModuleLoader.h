@@ -2,9 +2,9 @@
 // Adapters a user may never need live in shared modules that the program
 // loads the first time it needs them, so a start without them maps none of
 // their libraries. A module is looked for in the installation's module folder
-// (lib/mivo beside the "bin" holding the running program), then by its name
-// alone through the program's run path, which a build tree points at its own
-// module folder. A loaded module stays loaded to the end of the program.
+// (lib/mivo/modules beside the "bin" holding the running program), then by
+// its name alone through the program's run path, which a build tree points
+// at its own module folder. A loaded module stays loaded to the end.
 
 #include <string>
 #include <string_view>

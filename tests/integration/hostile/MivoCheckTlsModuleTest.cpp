@@ -24,11 +24,11 @@ namespace fs = std::filesystem;
 struct BrokenInstallation {
     TemporaryDirectory directory;
     std::string program = directory / "bin/mivo-check";
-    std::string module = directory / "lib/mivo/libmivo-tls.so";
+    std::string module = directory / "lib/mivo/modules/libmivo-tls.so";
 
     BrokenInstallation() {
         fs::create_directories(directory.path() / "bin");
-        fs::create_directories(directory.path() / "lib/mivo");
+        fs::create_directories(directory.path() / "lib/mivo/modules");
         fs::copy_file(MIVO_CHECK_PROGRAM, program);
         writeWholeFile(module, "");
     }
