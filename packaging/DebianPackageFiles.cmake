@@ -34,7 +34,7 @@ file(CHMOD ${documents}/copyright FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_
 compress(${CPACK_MIVO_CHANGELOG_FILE} ${documents}/changelog.gz)
 
 # What strip leaves: the compiler's version notes.
-file(GLOB programs ${root}/bin/*)
+file(GLOB programs ${root}/bin/* ${root}/lib/mivo/*.so)
 foreach(program IN LISTS programs)
     execute_process(COMMAND ${CPACK_MIVO_STRIP} --remove-section=.comment --remove-section=.note
                             ${program} RESULT_VARIABLE failed)

@@ -26,10 +26,12 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6core6 libgmime-3.0-0 qt6-qpa-plugins libc6; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
+# The TLS module's library, whatever its name on this release (libssl3, libssl3t64).
+[[ ", $depends" == *", libssl3"* ]] || fail "Depends lacks libssl3: $depends"
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/mivo ./usr/bin/mivo-check ./usr/share/applications/org.mivo.Mivo.desktop \
     ./usr/share/metainfo/org.mivo.Mivo.metainfo.xml ./usr/share/icons/hicolor/48x48/apps/mivo.png \
-    ./usr/share/man/man1/mivo.1.gz ./usr/share/doc/mivo/copyright; do
+    ./usr/share/man/man1/mivo.1.gz ./usr/share/doc/mivo/copyright ./usr/lib/mivo/modules/libmivo-tls.so; do
     grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
 done
 echo "checked $(basename "$deb"): Depends: $depends"

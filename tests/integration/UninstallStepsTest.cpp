@@ -38,6 +38,7 @@ const std::vector<std::string> kInstalled = {
     ".config/mivo/mivo.conf",
     ".local/share/applications/org.mivo.Mivo.desktop",
     ".local/share/metainfo/org.mivo.Mivo.metainfo.xml",
+    ".local/lib/mivo/modules/libmivo-tls.so",
     // The menu entry's name in installations from before it had the id.
     ".local/share/applications/mivo.desktop",
 };
@@ -53,6 +54,7 @@ const std::vector<std::string> kUsersOwn = {
     ".local/share/applications/other.desktop",
     ".local/share/metainfo/other.metainfo.xml",
     ".config/mivo/mivo.conf~",
+    ".local/lib/libother.so",
 };
 
 class UninstallStepsTest : public ::testing::Test {
@@ -114,13 +116,14 @@ TEST_F(UninstallStepsTest, AnInstallationGoesWithItsFoldersButTheSharedOnesStay)
     uninstall(home + "/.local/bin/mivo");
     std::vector<std::string> gone = kInstalled;
     gone.insert(gone.end(), {".config/Mivo.exe/Mivo.exe", ".local/share/applications/Mivo",
-                             ".local/bin", ".local/state/mivo", ".config/mivo"});
+                             ".local/bin", ".local/state/mivo", ".config/mivo",
+                             ".local/lib/mivo"});
     for (const std::string& path : gone) {
         EXPECT_FALSE(exists(path)) << path;
     }
     // The outer settings folder, and the desktop's own folders.
     for (const char* kept : {".config/Mivo.exe", ".config/autostart", ".local/share/applications",
-                             ".local/share/metainfo", ".local/state"}) {
+                             ".local/share/metainfo", ".local/state", ".local/lib"}) {
         EXPECT_TRUE(exists(kept)) << kept;
     }
 }

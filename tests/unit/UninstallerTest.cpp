@@ -127,7 +127,7 @@ std::vector<std::string> withIconsCounted(const std::vector<std::string>& remova
 
 // The program folder is the running program's own, whichever copy last saved
 // the settings (a build tree's, say). Never a cut at a dot. The manual pages,
-// icons, menu entry and metadata go where the folder is a prefix's bin.
+// icons, menu entry, metadata and modules go where the folder is a prefix's bin.
 TEST(Uninstaller, ProgramFilesComeFromTheRunningProgramsOwnFolder) {
     struct Case {
         const char* name;
@@ -145,6 +145,8 @@ TEST(Uninstaller, ProgramFilesComeFromTheRunningProgramsOwnFolder) {
           "file /home/u/.local/share/applications/org.mivo.Mivo.desktop",
           "file /home/u/.local/share/applications/mivo.desktop",
           "file /home/u/.local/share/metainfo/org.mivo.Mivo.metainfo.xml",
+          "file /home/u/.local/lib/mivo/modules/libmivo-tls.so",
+          "folder /home/u/.local/lib/mivo/modules", "folder /home/u/.local/lib/mivo",
           "folder /home/u/.local/bin"}},
         {"a build tree's copy saved the settings last",
          "EXENAME=/home/u/src/mivo/build/src/gui/mivo\r\n",
@@ -153,7 +155,9 @@ TEST(Uninstaller, ProgramFilesComeFromTheRunningProgramsOwnFolder) {
           "file /usr/share/man/man1/mivo-check.1", "7 icons below /usr",
           "file /usr/share/applications/org.mivo.Mivo.desktop",
           "file /usr/share/applications/mivo.desktop",
-          "file /usr/share/metainfo/org.mivo.Mivo.metainfo.xml", "folder /usr/bin"}},
+          "file /usr/share/metainfo/org.mivo.Mivo.metainfo.xml",
+          "file /usr/lib/mivo/modules/libmivo-tls.so", "folder /usr/lib/mivo/modules",
+          "folder /usr/lib/mivo", "folder /usr/bin"}},
         {"no EXENAME line",
          "UN1=ann\r\n",
          "/opt/mivo/bin/mivo",
@@ -161,7 +165,9 @@ TEST(Uninstaller, ProgramFilesComeFromTheRunningProgramsOwnFolder) {
           "file /opt/mivo/share/man/man1/mivo.1", "file /opt/mivo/share/man/man1/mivo-check.1",
           "7 icons below /opt/mivo", "file /opt/mivo/share/applications/org.mivo.Mivo.desktop",
           "file /opt/mivo/share/applications/mivo.desktop",
-          "file /opt/mivo/share/metainfo/org.mivo.Mivo.metainfo.xml", "folder /opt/mivo/bin"}},
+          "file /opt/mivo/share/metainfo/org.mivo.Mivo.metainfo.xml",
+          "file /opt/mivo/lib/mivo/modules/libmivo-tls.so", "folder /opt/mivo/lib/mivo/modules",
+          "folder /opt/mivo/lib/mivo", "folder /opt/mivo/bin"}},
         {"not below a bin",
          "EXENAME=/usr/bin/mivo\r\n",
          "/opt/a=b/mivo",
@@ -173,7 +179,9 @@ TEST(Uninstaller, ProgramFilesComeFromTheRunningProgramsOwnFolder) {
          {"file /bin/mivo", "file /bin/mivo-check", "file /share/man/man1/mivo.1",
           "file /share/man/man1/mivo-check.1", "7 icons below ",
           "file /share/applications/org.mivo.Mivo.desktop", "file /share/applications/mivo.desktop",
-          "file /share/metainfo/org.mivo.Mivo.metainfo.xml", "folder /bin"}},
+          "file /share/metainfo/org.mivo.Mivo.metainfo.xml",
+          "file /lib/mivo/modules/libmivo-tls.so", "folder /lib/mivo/modules", "folder /lib/mivo",
+          "folder /bin"}},
         {"the running program unknown", "EXENAME=/usr/bin/mivo\r\n", std::nullopt, {}},
         {"the running program's path not absolute", "", "mivo", {}},
     };

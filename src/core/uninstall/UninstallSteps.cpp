@@ -64,6 +64,12 @@ void UninstallSteps::removeProgramFiles() {
         for (const std::string& file : installed::desktopFiles()) {
             m_installation.removeFile(*prefix, file);
         }
+        for (std::string_view module : installed::kModuleFiles) {
+            m_installation.removeFile(*prefix,
+                                      installed::joinPath(installed::kModuleFolder, module));
+        }
+        m_installation.removeEmptyDirectory(*prefix, installed::kModuleFolder);
+        m_installation.removeEmptyDirectory(*prefix, installed::kModuleFolderParent);
     }
     const auto [parent, name] = installed::folderAndName(*folder);
     m_installation.removeEmptyDirectory(parent, name);

@@ -1,16 +1,10 @@
 #include "tls/TlsSocketPort.h"
 
-#include <openssl/err.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
-
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <utility>
 
 #include "ports/SocketErrorCodes.h"
-#include "tls/TlsContext.h"
 
 namespace mivo {
 
@@ -20,22 +14,6 @@ namespace {
 constexpr int kAborted = socket_error::ConnectionAborted;
 
 constexpr int kHandshakeEvents = FdRead | FdConnect | FdClose;
-
-std::string reasonOfLastError(const char* fallback) {
-    const unsigned long error = ERR_peek_last_error();
-    const char* reason = error == 0 ? nullptr : ERR_reason_error_string(error);
-    return reason != nullptr ? reason : fallback;
-}
-
-// The leaf the server showed, also when it failed the check (the session
-// keeps it only after a successful one).
-X509* shownCertificate(SSL* ssl) {
-    STACK_OF(X509)* chain = SSL_get_peer_cert_chain(ssl);
-    if (chain != nullptr && sk_X509_num(chain) > 0) {
-        return sk_X509_value(chain, 0);
-    }
-    return SSL_get0_peer_certificate(ssl);
-}
 
 std::string pinForm(const std::string& fingerprint) {
     std::string digits;
@@ -53,14 +31,14 @@ struct TlsSocketPort::Connection {
     enum class State { AwaitingConnection, Handshaking, Open, Failed };
     State state = State::AwaitingConnection;
     TlsSettings settings;
-    SslPointer ssl;
+    std::unique_ptr<TlsConnection> tls;
     std::string setupProblem;
     int slot = -1;
     int events = 0;  // what the transport selected
     bool readPosted = false;
     bool breakPosted = false;
     // The plain port sent FdRead and waits for a receive before it sends the
-    // next; OpenSSL may answer ours from text it holds, without one.
+    // next; the TLS library may answer ours from text it holds, without one.
     bool plainReadUnanswered = false;
 };
 
@@ -72,9 +50,11 @@ TlsSocketPort::Configuration TlsSocketPort::configurationFromEnvironment() {
     return configuration;
 }
 
-TlsSocketPort::TlsSocketPort(std::unique_ptr<SocketPort> plain, Configuration configuration)
+TlsSocketPort::TlsSocketPort(std::unique_ptr<SocketPort> plain, Configuration configuration,
+                             EngineLoader loadEngine)
     : m_plain(std::move(plain)),
       m_configuration(std::move(configuration)),
+      m_loadEngine(std::move(loadEngine)),
       m_alive(std::make_shared<TlsSocketPort*>(this)) {
     m_plain->setNotificationSink(this);
 }
@@ -101,17 +81,20 @@ SocketStatus TlsSocketPort::startTls(SocketHandle handle, const TlsSettings& set
     if (plain == m_plainSockets.end() || find(handle) != nullptr) {
         return {socket_error::NotSocket};
     }
-    if (!m_context) {
-        m_context = std::make_unique<TlsContext>(m_configuration.trustedCertificatesFile);
-    }
     auto connection = std::make_unique<Connection>();
     connection->settings = settings;
-    connection->ssl = m_context->newConnection(*m_plain, handle, settings);
     // Reported as the handshake's failure, with the connection's other
-    // failures, rather than as a socket error.
-    connection->setupProblem = m_context->problem().empty()
-                                   ? "TLS: could not be set up for " + settings.serverName
-                                   : m_context->problem();
+    // failures, rather than as a socket error; a missing engine is looked
+    // for again at the next connection.
+    if (!m_engine) {
+        m_engine = m_loadEngine(m_configuration.trustedCertificatesFile, connection->setupProblem);
+    }
+    if (m_engine) {
+        connection->tls = m_engine->newConnection(*m_plain, handle, settings);
+        connection->setupProblem = m_engine->problem().empty()
+                                       ? "TLS: could not be set up for " + settings.serverName
+                                       : m_engine->problem();
+    }
     connection->slot = plain->second.slot;
     connection->events = plain->second.events;
     Connection& added = *m_connections.emplace(handle, std::move(connection)).first->second;
@@ -166,17 +149,7 @@ SocketResult<int> TlsSocketPort::send(SocketHandle handle, const char* data, int
         // Nothing goes out in clear once TLS is asked for.
         return {0, socket_error::NotConnected};
     }
-    ERR_clear_error();
-    const int sent = SSL_write(connection->ssl.get(), data, length);
-    if (sent > 0) {
-        return {sent};
-    }
-    const int error = SSL_get_error(connection->ssl.get(), sent);
-    if (error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ) {
-        return {0, socket_error::WouldBlock};
-    }
-    const int socketError = TlsContext::lastSocketError(connection->ssl.get());
-    return {0, socketError != 0 ? socketError : kAborted};
+    return connection->tls->write(data, length);
 }
 
 SocketResult<int> TlsSocketPort::receive(SocketHandle handle, char* buffer, int capacity) {
@@ -187,45 +160,27 @@ SocketResult<int> TlsSocketPort::receive(SocketHandle handle, char* buffer, int 
     if (connection->state != Connection::State::Open) {
         return {0, socket_error::WouldBlock};
     }
-    SSL* ssl = connection->ssl.get();
-    ERR_clear_error();
-    const unsigned long readsBefore = TlsContext::socketReads(ssl);
-    const int count = SSL_read(ssl, buffer, capacity);
-    if (TlsContext::socketReads(ssl) != readsBefore) {
+    const TlsConnection::Received received = connection->tls->read(buffer, capacity);
+    if (received.askedSocket) {
         connection->plainReadUnanswered = false;
     } else if (connection->plainReadUnanswered) {
         // A receive of nothing answers it, so the socket is watched again.
         connection->plainReadUnanswered = false;
         m_plain->receive(handle, buffer, 0);
     }
-    if (count > 0) {
-        if (SSL_pending(ssl) > 0 || SSL_has_pending(ssl) == 1) {
-            // Decrypted text the socket will not announce again.
-            readLater(handle, *connection);
-        }
-        return {count};
+    if (received.morePending) {
+        readLater(handle, *connection);
     }
-    const int error = SSL_get_error(ssl, count);
-    if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
-        return {0, socket_error::WouldBlock};
+    if (received.broken) {
+        breakLater(handle, *connection, received.result.error);
     }
-    if (error == SSL_ERROR_ZERO_RETURN ||
-        (error == SSL_ERROR_SYSCALL && TlsContext::lastSocketError(ssl) == 0)) {
-        return {0};
-    }
-    // A broken record is no orderly end: the connection ends with an error.
-    const int socketError = TlsContext::lastSocketError(ssl);
-    const int broken = socketError != 0 ? socketError : kAborted;
-    breakLater(handle, *connection, broken);
-    return {0, broken};
+    return received.result;
 }
 
 SocketStatus TlsSocketPort::close(SocketHandle handle) {
     if (Connection* connection = find(handle)) {
         if (connection->state == Connection::State::Open) {
-            // The close_notify alert, if the socket takes it at once.
-            ERR_clear_error();
-            SSL_shutdown(connection->ssl.get());
+            connection->tls->shutdown();
         }
         m_connections.erase(handle);
     }
@@ -283,39 +238,29 @@ void TlsSocketPort::handshakeStep(SocketHandle handle) {
     if (connection == nullptr || connection->state != Connection::State::Handshaking) {
         return;
     }
-    if (!connection->ssl) {
+    if (!connection->tls) {
         handshakeFailed(handle, *connection, connection->setupProblem);
         return;
     }
-    SSL* ssl = connection->ssl.get();
-    ERR_clear_error();
-    const int result = SSL_do_handshake(ssl);
-    if (result == 1) {
-        handshakeDone(handle, *connection);
-        return;
-    }
-    const int error = SSL_get_error(ssl, result);
-    if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
-        selectForHandshake(handle, *connection, error == SSL_ERROR_WANT_WRITE);
-        return;
-    }
-    const std::string& host = connection->settings.serverName;
-    const long verified = SSL_get_verify_result(ssl);
     std::string reason;
-    if (verified != X509_V_OK) {
-        reason = std::string("certificate verify failed (") +
-                 X509_verify_cert_error_string(verified) + ")";
-    } else if (ERR_peek_last_error() == 0) {
-        reason = "handshake failed (connection closed by the server)";
-    } else {
-        reason = "handshake failed (" + reasonOfLastError("unknown error") + ")";
+    const TlsConnection::Handshake step = connection->tls->handshake(reason);
+    switch (step) {
+        case TlsConnection::Handshake::Done:
+            handshakeDone(handle, *connection);
+            return;
+        case TlsConnection::Handshake::WantsRead:
+        case TlsConnection::Handshake::WantsWrite:
+            selectForHandshake(handle, *connection, step == TlsConnection::Handshake::WantsWrite);
+            return;
+        case TlsConnection::Handshake::Failed:
+            handshakeFailed(handle, *connection,
+                            "TLS: " + reason + " for " + connection->settings.serverName);
+            return;
     }
-    handshakeFailed(handle, *connection, "TLS: " + reason + " for " + host);
 }
 
 void TlsSocketPort::handshakeDone(SocketHandle handle, Connection& connection) {
-    SSL* ssl = connection.ssl.get();
-    const std::string fingerprint = certificateFingerprint(shownCertificate(ssl));
+    const std::string fingerprint = connection.tls->peerFingerprint();
     const std::string& pin = connection.settings.pinnedSha256;
     if (!pin.empty() && pinForm(fingerprint) != pin) {
         handshakeFailed(handle, connection,
@@ -329,8 +274,7 @@ void TlsSocketPort::handshakeDone(SocketHandle handle, Connection& connection) {
     done.slot = connection.slot;
     done.socket = handle;
     done.event = FdConnect;
-    done.tlsText = std::string("TLS: ") + SSL_get_version(ssl) + " with " +
-                   SSL_get_cipher_name(ssl) +
+    done.tlsText = "TLS: " + connection.tls->protocolAndCipher() +
                    (pin.empty() ? std::string{} : ", certificate matches its pin");
     done.peerFingerprint = fingerprint;
     deliver(done);
@@ -345,8 +289,8 @@ void TlsSocketPort::handshakeFailed(SocketHandle handle, Connection& connection,
     failed.event = FdConnect;
     failed.error = kAborted;
     failed.tlsText = reason;
-    if (connection.ssl) {
-        failed.peerFingerprint = certificateFingerprint(shownCertificate(connection.ssl.get()));
+    if (connection.tls) {
+        failed.peerFingerprint = connection.tls->peerFingerprint();
     }
     deliver(failed);
 }

@@ -1,19 +1,19 @@
 #pragma once
 // The socket port with TLS: a layer over the plain socket port that turns the
-// sockets asked for into TLS connections with OpenSSL. The handshake and the
-// certificate check run below the transport, before the socket's connect
-// notification; afterwards send and receive carry plain text. Other sockets
-// pass through untouched.
+// sockets asked for into TLS connections with the TLS module's engine, loaded
+// at the first of them. The handshake and the certificate check run below the
+// transport, before the socket's connect notification; afterwards send and
+// receive carry plain text. Other sockets pass through untouched.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "ports/SocketPort.h"
+#include "tls/TlsModule.h"
 
 namespace mivo {
-
-class TlsContext;
 
 class TlsSocketPort : public SocketPort, private SocketNotificationSink {
 public:
@@ -26,8 +26,14 @@ public:
     // not empty.
     static Configuration configurationFromEnvironment();
 
+    // Makes the TLS engine at the first TLS connection; nullptr, with the
+    // problem the connection fails with, when there is none.
+    using EngineLoader = std::function<std::unique_ptr<TlsEngine>(
+        const std::string& trustedCertificatesFile, std::string& problem)>;
+
     // Takes over `plain`: its notifications now come here first.
-    TlsSocketPort(std::unique_ptr<SocketPort> plain, Configuration configuration);
+    TlsSocketPort(std::unique_ptr<SocketPort> plain, Configuration configuration,
+                  EngineLoader loadEngine = loadTlsEngine);
     ~TlsSocketPort() override;
     TlsSocketPort(const TlsSocketPort&) = delete;
     TlsSocketPort& operator=(const TlsSocketPort&) = delete;
@@ -74,7 +80,8 @@ private:
 
     std::unique_ptr<SocketPort> m_plain;
     Configuration m_configuration;
-    std::unique_ptr<TlsContext> m_context;  // made at the first TLS connection
+    EngineLoader m_loadEngine;
+    std::unique_ptr<TlsEngine> m_engine;  // made at the first TLS connection
     std::map<SocketHandle, std::unique_ptr<Connection>> m_connections;
     struct PlainSocket {
         int slot = -1;

@@ -8,7 +8,12 @@ namespace mivo::test {
 
 CheckRun runMivoCheck(const std::vector<std::string>& arguments, const ChildOptions& options,
                       std::chrono::seconds limit) {
-    std::vector<std::string> command{MIVO_CHECK_PROGRAM};
+    return runMivoCheckCopy(MIVO_CHECK_PROGRAM, arguments, options, limit);
+}
+
+CheckRun runMivoCheckCopy(const std::string& program, const std::vector<std::string>& arguments,
+                          const ChildOptions& options, std::chrono::seconds limit) {
+    std::vector<std::string> command{program};
     command.insert(command.end(), arguments.begin(), arguments.end());
     ChildProcess child(command, options);
     CheckRun run;

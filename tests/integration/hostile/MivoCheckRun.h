@@ -19,5 +19,9 @@ struct CheckRun {
 // `arguments` follow the program's name.
 CheckRun runMivoCheck(const std::vector<std::string>& arguments, const ChildOptions& options = {},
                       std::chrono::seconds limit = std::chrono::seconds(30));
+// The same with a copy of mivo-check at `program`.
+CheckRun runMivoCheckCopy(const std::string& program, const std::vector<std::string>& arguments,
+                          const ChildOptions& options = {},
+                          std::chrono::seconds limit = std::chrono::seconds(30));
 
 }  // namespace mivo::test

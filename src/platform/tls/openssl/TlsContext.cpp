@@ -1,4 +1,4 @@
-#include "tls/TlsContext.h"
+#include "tls/openssl/TlsContext.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
