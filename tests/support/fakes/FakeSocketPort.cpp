@@ -82,12 +82,17 @@ SocketResult<int> FakeSocketPort::receive(SocketHandle handle, char* buffer, int
     if (target.incoming.empty()) {
         return {0, target.peerClosed ? 0 : socket_error::WouldBlock};
     }
-    std::string& chunk = target.incoming.front();
-    const std::size_t count = std::min(chunk.size(), static_cast<std::size_t>(capacity));
-    std::memcpy(buffer, chunk.data(), count);
-    chunk.erase(0, count);
-    if (chunk.empty()) {
+    // The chunk is read on from where the last receive stopped, not shifted
+    // down: a long chunk taken a little at a time would be moved once for
+    // every receive.
+    const std::string& chunk = target.incoming.front();
+    const std::size_t count =
+        std::min(chunk.size() - target.frontReceived, static_cast<std::size_t>(capacity));
+    std::memcpy(buffer, chunk.data() + target.frontReceived, count);
+    target.frontReceived += count;
+    if (target.frontReceived == chunk.size()) {
         target.incoming.pop_front();
+        target.frontReceived = 0;
     }
     return {static_cast<int>(count)};
 }
@@ -128,17 +133,20 @@ void FakeSocketPort::serverSendsInPieces(SocketHandle handle, std::string_view b
 }
 
 void FakeSocketPort::sendChunk(SocketHandle handle, std::string_view chunk) {
+    // Sockets the client opens meanwhile are added to the map, which leaves
+    // this reference valid.
+    Socket& target = socket(handle);
     if (!chunk.empty()) {
-        socket(handle).incoming.emplace_back(chunk);
+        target.incoming.emplace_back(chunk);
     }
     // Like a level-triggered platform: FD_READ again while unread bytes
     // remain and the client keeps taking them.
-    std::size_t receives = socket(handle).receiveCapacities.size();
+    std::size_t receives = target.receiveCapacities.size();
     do {
-        receives = socket(handle).receiveCapacities.size();
+        receives = target.receiveCapacities.size();
         notify(handle, FdRead, 0);
-    } while (!socket(handle).closed && !socket(handle).incoming.empty() &&
-             socket(handle).receiveCapacities.size() != receives);
+    } while (!target.closed && !target.incoming.empty() &&
+             target.receiveCapacities.size() != receives);
 }
 
 void FakeSocketPort::serverCloses(SocketHandle handle) {

@@ -33,6 +33,7 @@ public:
         std::string sent;                    // every byte the client sent, in order
         std::deque<std::string> incoming;    // chunks not yet received; one receive never
                                              // spans two chunks
+        std::size_t frontReceived = 0;       // bytes of incoming.front() already received
         bool peerClosed = false;             // receive gives 0 once `incoming` is empty
         std::vector<int> receiveCapacities;  // the capacity asked for by each receive
         // How many more bytes send accepts before it would block; -1 is no limit.
