@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CheckFixture.h"
@@ -43,23 +44,30 @@ TEST(NewMailListCount, CountsEachLineAndTheMessagesCountedInOne) {
 // A cycle as the tray tip hears of it: how accounts 1 and 2 went, the list
 // account 1 announced, and when it ended.
 struct Cycle {
-    Account first = Account::NotChecked;
-    Account second = Account::NotChecked;
+    Account first;
+    Account second;
     std::string newMail;
-    LocalTime at{2001, 1, 3, 9, 5, 7, 3};
+    LocalTime at;
 };
+
+constexpr LocalTime kMorning{2001, 1, 3, 9, 5, 7, 3};
+
+Cycle ended(Account first, Account second = Account::NotChecked, std::string newMail = {},
+            LocalTime at = kMorning) {
+    return {first, second, std::move(newMail), at};
+}
 
 class TrayTipText : public CheckFixture {
 protected:
     TrayTip tip{{window, accounts, clock, program.taskbarPresence()}};
 
-    void run(const Cycle& cycle) {
-        clock.time = cycle.at;
-        accounts.Memon[1].set(cycle.newMail);
+    void run(const Cycle& step) {
+        clock.time = step.at;
+        accounts.Memon[1].set(step.newMail);
         CycleReport report;
-        report.accounts[1] = cycle.first;
-        report.accounts[2] = cycle.second;
-        report.newMail = !cycle.newMail.empty();
+        report.accounts[1] = step.first;
+        report.accounts[2] = step.second;
+        report.newMail = !step.newMail.empty();
         tip.cycleEnded(report);
     }
 };
@@ -75,55 +83,54 @@ TEST_F(TrayTipText, TellsTheWaitingMailAndEachAccountsLastCheck) {
         const char* count;
     } cases[] = {
         {"never checked", {}, "Mivo", ""},
-        {"accounts without details", {{}}, "Mivo", ""},
+        {"accounts without details", {ended(Account::NotChecked)}, "Mivo", ""},
         {"checked, no mail",
-         {{Account::Checked, Account::Checked}},
+         {ended(Account::Checked, Account::Checked)},
          "Mivo\n(1) bob@127.0.0.1: checked 09:05\n(2) ann@::1: checked 09:05",
          ""},
         {"one waiting",
-         {{Account::Checked, Account::NotChecked, "ann\tone\r\n"}},
+         {ended(Account::Checked, Account::NotChecked, "ann\tone\r\n")},
          "Mivo\n1 new message waiting\n(1) bob@127.0.0.1: checked 09:05",
          "1"},
         {"waiting from two cycles",
-         {{Account::Checked, Account::NotChecked, "ann\tone\r\n"},
-          {Account::Checked,
-           Account::NotChecked,
-           "ann\ttwo\r\n... and 3 more new messages\r\n",
-           {2001, 1, 3, 9, 20, 0, 3}}},
+         {ended(Account::Checked, Account::NotChecked, "ann\tone\r\n"),
+          ended(Account::Checked, Account::NotChecked,
+                "ann\ttwo\r\n... and 3 more new messages\r\n", {2001, 1, 3, 9, 20, 0, 3})},
          "Mivo\n5 new messages waiting\n(1) bob@127.0.0.1: checked 09:20",
          "5"},
         {"too many to show on the icon",
-         {{Account::Checked, Account::NotChecked, "100 New Emails!\r\n"}},
+         {ended(Account::Checked, Account::NotChecked, "100 New Emails!\r\n")},
          "Mivo\n100 new messages waiting\n(1) bob@127.0.0.1: checked 09:05",
          "99+"},
         {"failed, never checked",
-         {{Account::NotChecked, Account::Failed}},
+         {ended(Account::NotChecked, Account::Failed)},
          "Mivo\n(2) ann@::1: check failed",
          ""},
         {"failed the day after its last check",
-         {{Account::Checked, Account::Checked}, {Account::Checked, Account::Failed, "", nextDay}},
+         {ended(Account::Checked, Account::Checked),
+          ended(Account::Checked, Account::Failed, "", nextDay)},
          "Mivo\n(1) bob@127.0.0.1: checked 08:00\n(2) ann@::1: check failed, last checked Jan 03 "
          "09:05",
          ""},
         {"checked again after failing",
-         {{Account::Failed}, {Account::Checked, Account::NotChecked, "", nextDay}},
+         {ended(Account::Failed), ended(Account::Checked, Account::NotChecked, "", nextDay)},
          "Mivo\n(1) bob@127.0.0.1: checked 08:00",
          ""},
         {"details removed",
-         {{Account::Checked, Account::Failed}, {Account::Checked}},
+         {ended(Account::Checked, Account::Failed), ended(Account::Checked)},
          "Mivo\n(1) bob@127.0.0.1: checked 09:05",
          ""},
     };
     for (const auto& [name, cycles, expectedTip, count] : cases) {
         SCOPED_TRACE(name);
         tip.mailDone();
-        for (const Cycle& cycle : cycles) {
-            run(cycle);
+        for (const Cycle& step : cycles) {
+            run(step);
         }
         EXPECT_EQ(tip.look().tip, expectedTip);
         EXPECT_EQ(tip.look().count, count);
         // The next case starts from no accounts tried.
-        run({Account::NotChecked, Account::NotChecked});
+        run(ended(Account::NotChecked));
     }
 }
 
