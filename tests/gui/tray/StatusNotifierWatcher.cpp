@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
+#include <QMutexLocker>
 #include <QVariantMap>
 #include <chrono>
 
@@ -52,6 +53,8 @@ std::vector<QImage> readPixmaps(const QDBusArgument& argument) {
 }  // namespace
 
 bool StatusNotifierWatcher::start(const QString& address) {
+    m_thread.start();
+    moveToThread(&m_thread);
     m_connection = QDBusConnection::connectToBus(address, QStringLiteral("mivo-test-watcher"));
     return m_connection.isConnected() &&
            m_connection.registerObject(
@@ -60,7 +63,18 @@ bool StatusNotifierWatcher::start(const QString& address) {
            m_connection.registerService(kWatcherName);
 }
 
+StatusNotifierWatcher::~StatusNotifierWatcher() {
+    m_thread.quit();
+    m_thread.wait();
+}
+
+QStringList StatusNotifierWatcher::registeredStatusNotifierItems() const {
+    const QMutexLocker locker(&m_itemsLock);
+    return m_items;
+}
+
 void StatusNotifierWatcher::RegisterStatusNotifierItem(const QString& service) {
+    const QMutexLocker locker(&m_itemsLock);
     m_items.append(service);
 }
 

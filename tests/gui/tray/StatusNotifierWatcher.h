@@ -1,14 +1,18 @@
 #pragma once
 // A stand-in for the desktop's status notifier watcher on a private session
 // bus: it takes the watcher's name, says a host shows the items, and records
-// each item that registers. It reads an item's properties the way a host
-// does, over the bus, without blocking the thread the item answers on.
+// each item that registers. It answers on a thread of its own, since Qt asks
+// it questions and waits for the answers on the program's thread. It reads
+// an item's properties the way a host does, over the bus, without blocking
+// the thread the item answers on.
 
 #include <QDBusConnection>
 #include <QImage>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <optional>
 #include <vector>
 
@@ -34,10 +38,11 @@ public:
     // Connects to the bus at `address` on a connection of its own and takes
     // the watcher's name there; false when either fails.
     bool start(const QString& address);
+    ~StatusNotifierWatcher() override;
 
     bool isStatusNotifierHostRegistered() const { return true; }
     int protocolVersion() const { return 0; }
-    QStringList registeredStatusNotifierItems() const { return m_items; }
+    QStringList registeredStatusNotifierItems() const;
 
     // The properties of the item registered as `service`, as it answers
     // them; nothing when it does not answer in time.
@@ -48,7 +53,9 @@ public Q_SLOTS:
     void RegisterStatusNotifierHost(const QString& service);
 
 private:
+    QThread m_thread;
     QDBusConnection m_connection{QString()};
+    mutable QMutex m_itemsLock;
     QStringList m_items;
 };
 
