@@ -87,10 +87,10 @@ TEST_F(TaskbarPresenceOnQt, TheIconCarriesTheCountOfWaitingMailUntilItIsPlainAga
         }
         EXPECT_NE(shownPicture(*icon, 1), plain);
     }
-    shownPicture(*icon, 2).save(screenshotPath("tray-icon-plain-x2.png"));
     parts.program.taskbarPresence().setTrayIconLook({"Mivo", ""});
     EXPECT_EQ(icon->toolTip(), "Mivo");
     EXPECT_EQ(shownPicture(*icon, 1), plain);
+    shownPicture(*icon, 2).save(screenshotPath("tray-icon-plain-x2.png"));
 }
 
 // A key of the menu entry the installations put on the machine.
