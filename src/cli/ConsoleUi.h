@@ -24,7 +24,7 @@ public:
     void showTaskbarButton() override {}
     void removeTaskbarButton() override {}
     void setTrayIconHandler(std::function<void(int)>) override {}
-    void showTrayIcon(int, const std::string&) override {}
+    void showTrayIcon(int, const TrayIconLook&) override {}
     void removeTrayIcon() override {}
     void terminateApplication() override;
     void drawOnMainWindow(const std::vector<ClockSegment>&) override {}

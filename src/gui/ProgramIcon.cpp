@@ -1,7 +1,10 @@
 #include "ProgramIcon.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPolygon>
 #include <algorithm>
@@ -39,6 +42,33 @@ void drawBadge(QImage& image, int centreX, int centreY) {
     }
     // A glint on the badge.
     image.setPixel(centreX - 1, centreY - 2, qRgb(0xf4, 0x8a, 0x80));
+}
+
+// The count's badge in the top right corner, over the dot: as high as the
+// envelope leaves room for above its flap, as wide as the count needs.
+void drawCountBadge(QImage& image, int scale, const QString& count) {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.scale(scale, scale);
+
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(true);
+    font.setPixelSize(11);
+    painter.setFont(font);
+    const qreal textWidth = QFontMetricsF(font).horizontalAdvance(count);
+    constexpr qreal kHeight = 15.0;
+    const qreal width = std::max(kHeight, textWidth + 6.0);
+    const QRectF badge(kSize - width, 0.0, width, kHeight);
+
+    QPainterPath outline;
+    outline.addRoundedRect(badge.adjusted(0.5, 0.5, -0.5, -0.5), kHeight / 2, kHeight / 2);
+    painter.setPen(QPen(QColor(kBadgeRim), 1.0));
+    painter.setBrush(QColor(kBadge));
+    painter.drawPath(outline);
+    painter.setPen(QColor(kBadgeRim));
+    painter.drawText(badge, Qt::AlignCenter, count);
 }
 
 }  // namespace
@@ -126,6 +156,26 @@ public:
 QIcon programIcon() {
     // The icon owns its engine.
     return QIcon(std::make_unique<ProgramIconEngine>().release());
+}
+
+QImage programIconWithCount(int scale, const QString& count) {
+    QImage image =
+        programIconImage()
+            .scaled(kSize * scale, kSize * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!count.isEmpty()) {
+        drawCountBadge(image, scale, count);
+    }
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+QIcon programIcon(const QString& count) {
+    QIcon icon;
+    for (const int scale : {1, 2, 3}) {
+        icon.addPixmap(QPixmap::fromImage(programIconWithCount(scale, count)));
+    }
+    return icon;
 }
 
 }  // namespace mivo

@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QString>
 
 namespace mivo {
 
@@ -15,5 +16,13 @@ QImage programIconImage(int size);
 // Drawn for the size and device pixel ratio each use asks for, so a screen
 // scaled by two shows twice the pixels rather than the 32 blown up.
 QIcon programIcon();
+
+// The picture for a screen of `scale` device pixels to a pixel: each pixel
+// a square of them, and a non-empty `count` drawn at the device's own
+// resolution in a badge over the dot, so that it stays sharp.
+QImage programIconWithCount(int scale, const QString& count);
+// The picture with `count`, for screens of one, two and three device pixels
+// to a pixel.
+QIcon programIcon(const QString& count);
 
 }  // namespace mivo

@@ -158,8 +158,8 @@ void QtUi::setTrayIconHandler(std::function<void(int)> pressed) {
     m_trayIcon.setPressHandler(std::move(pressed));
 }
 
-void QtUi::showTrayIcon(int identifier, const std::string& tip) {
-    m_trayIcon.show(identifier, tip);
+void QtUi::showTrayIcon(int identifier, const TrayIconLook& look) {
+    m_trayIcon.show(identifier, look);
 }
 
 void QtUi::removeTrayIcon() {

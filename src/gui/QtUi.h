@@ -47,7 +47,7 @@ public:
     void showTaskbarButton() override;
     void removeTaskbarButton() override;
     void setTrayIconHandler(std::function<void(int)> pressed) override;
-    void showTrayIcon(int identifier, const std::string& tip) override;
+    void showTrayIcon(int identifier, const TrayIconLook& look) override;
     void removeTrayIcon() override;
     void terminateApplication() override;
     void drawOnMainWindow(const std::vector<ClockSegment>& segments) override;

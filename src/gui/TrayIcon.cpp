@@ -5,14 +5,18 @@
 
 namespace mivo {
 
-void TrayIcon::show(int identifier, const std::string& tip) {
+void TrayIcon::show(int identifier, const TrayIconLook& look) {
     m_identifier = identifier;
     if (!m_icon) {
-        m_icon = std::make_unique<QSystemTrayIcon>(programIcon());
+        m_icon = std::make_unique<QSystemTrayIcon>(programIcon(QString()));
         QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, m_icon.get(),
                          [this](QSystemTrayIcon::ActivationReason reason) { activated(reason); });
     }
-    m_icon->setToolTip(toQString(tip));
+    if (look.count != m_count) {
+        m_count = look.count;
+        m_icon->setIcon(programIcon(toQString(m_count)));
+    }
+    m_icon->setToolTip(toQString(look.tip));
     m_icon->show();
 }
 

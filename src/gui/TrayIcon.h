@@ -1,6 +1,7 @@
 #pragma once
 // The program's icon in the desktop's notification area: the program's
-// picture with a tip, reporting a left or right press with the identifier it
+// picture, with the count of waiting messages when there is one, and a tip,
+// reporting a left or right press with the identifier it
 // was shown with. Where the desktop has no notification area nothing shows
 // and nothing is reported; one that appears later gets the icon then.
 
@@ -9,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "ports/UiPort.h"
+
 namespace mivo {
 
 class TrayIcon {
@@ -16,7 +19,8 @@ public:
     using PressHandler = std::function<void(int identifier)>;
 
     void setPressHandler(PressHandler pressed) { m_pressed = std::move(pressed); }
-    void show(int identifier, const std::string& tip);
+    // Shows the icon, or changes the look of the one shown.
+    void show(int identifier, const TrayIconLook& look);
     void remove();
 
     // The icon while shown, for tests that look at it or press it.
@@ -27,6 +31,7 @@ private:
 
     PressHandler m_pressed;
     int m_identifier = 0;
+    std::string m_count;
     // Made when first shown: a program that never shows it pays nothing.
     std::unique_ptr<QSystemTrayIcon> m_icon;
 };

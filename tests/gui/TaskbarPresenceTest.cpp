@@ -58,6 +58,42 @@ TEST_F(TaskbarPresenceOnQt, TheIconShowsTheProgramsPictureAndTipAndOnlyPressesRe
     }
 }
 
+// The icon's picture as a tray host at `scale` device pixels to a pixel
+// asks for it.
+QImage shownPicture(const QSystemTrayIcon& icon, int scale) {
+    return icon.icon()
+        .pixmap(QSize(32, 32), scale)
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+// Waiting mail puts its count on the icon, drawn at the screen's own
+// resolution; without it the icon is the plain picture again.
+TEST_F(TaskbarPresenceOnQt, TheIconCarriesTheCountOfWaitingMailUntilItIsPlainAgain) {
+    QSystemTrayIcon* icon = parts.ui.trayIcon().shown();
+    ASSERT_NE(icon, nullptr);
+    const QImage plain = shownPicture(*icon, 1);
+    for (const char* count : {"3", "42", "99+"}) {
+        SCOPED_TRACE(count);
+        parts.program.taskbarPresence().setTrayIconLook(
+            {std::string("Mivo\n") + count + " new messages waiting", count});
+        EXPECT_EQ(icon->toolTip(), QStringLiteral("Mivo\n%1 new messages waiting").arg(count));
+        for (const int scale : {1, 2}) {
+            const QImage picture = shownPicture(*icon, scale);
+            EXPECT_EQ(picture.size(), QSize(32, 32) * scale);
+            EXPECT_EQ(picture, programIconWithCount(scale, QString::fromLatin1(count))
+                                   .convertToFormat(QImage::Format_ARGB32));
+            picture.save(screenshotPath(
+                QStringLiteral("tray-icon-%1-x%2.png").arg(count).arg(scale).toUtf8().constData()));
+        }
+        EXPECT_NE(shownPicture(*icon, 1), plain);
+    }
+    parts.program.taskbarPresence().setTrayIconLook({"Mivo", ""});
+    EXPECT_EQ(icon->toolTip(), "Mivo");
+    EXPECT_EQ(shownPicture(*icon, 1), plain);
+    shownPicture(*icon, 2).save(screenshotPath("tray-icon-plain-x2.png"));
+}
+
 // A key of the menu entry the installations put on the machine.
 QString menuEntryValue(const QString& key) {
     QFile file(QStringLiteral(MIVO_MENU_ENTRY));

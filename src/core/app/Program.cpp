@@ -31,6 +31,7 @@ Program::Program(Ports ports, std::vector<std::string> arguments)
                     m_advancedOptionsBehaviour, m_checkTimer, m_newMailSummary, m_transport,
                     ports.timers, ports.clock, ports.ui, ports.downloads, m_launcher, m_seenMail,
                     m_headerText}),
+      m_trayTip({m_mainWindowModel, m_accountsDialog, ports.clock, m_presence}),
       m_settingsStore({m_mainWindowModel, m_cycle, m_checkTimer, m_presence,
                        m_advancedOptionsBehaviour, m_launcher, m_log, m_transport, ports.settings,
                        ports.random}),
@@ -54,6 +55,8 @@ Program::Program(Ports ports, std::vector<std::string> arguments)
     for (TimerId timer : {TimerId::Timer1, TimerId::Timer2}) {
         ports.timers.setEnabled(timer, true);
     }
+    m_checkCycle.onCycleEnded([this](const CycleReport& report) { m_trayTip.cycleEnded(report); });
+    m_newMailWindowBehaviour.onDone([this] { m_trayTip.mailDone(); });
 }
 
 std::optional<std::string> Program::keepSeenMailIn(StatePort& state) {

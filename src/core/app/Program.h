@@ -12,6 +12,7 @@
 #include "cycle/CheckTimer.h"
 #include "cycle/CycleReport.h"
 #include "cycle/NewMailSummary.h"
+#include "cycle/TrayTip.h"
 #include "desktop/DesktopOptionsStore.h"
 #include "launch/Launcher.h"
 #include "log/Log.h"
@@ -122,6 +123,8 @@ public:
     // The taskbar button and the tray icon, shown as their options say.
     TaskbarPresence& taskbarPresence() { return m_presence; }
     StatusCaption& statusCaption() { return m_statusCaption; }
+    // The waiting mail and the accounts' last checks that the tray icon tells.
+    const TrayTip& trayTip() const { return m_trayTip; }
     Log& log() { return m_log; }
     Launcher& launcher() { return m_launcher; }
     // The other windows' entry points. The log viewer's ShowLog() is the
@@ -177,6 +180,7 @@ private:
     CheckTimer m_checkTimer;
     NewMailSummary m_newMailSummary;
     CheckCycle m_checkCycle;
+    TrayTip m_trayTip;
     SettingsStore m_settingsStore;
     UninstallSteps m_uninstallSteps;
     Uninstaller m_uninstaller;

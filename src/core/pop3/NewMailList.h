@@ -34,6 +34,12 @@ public:
     // Adds the line for the messages past kMaxLines, once; call before the
     // list is handed on.
     void close();
+    // The whole list of a check that only counts the new messages.
+    static std::string countOnly(std::int64_t count);
+    // How many new messages a list handed on stands for: its lines, and the
+    // messages its closing line or a count-only list counts.
+    static std::int64_t messagesIn(std::string_view list);
+
     // Whether this check has gathered any new mail.
     bool holdsMail() const { return m_begun && !m_memo.get().empty(); }
     const std::string& text() const { return m_memo.get(); }

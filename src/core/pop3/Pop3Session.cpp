@@ -324,8 +324,7 @@ void Pop3Session::sortOutNewMessages(bool listed) {
         enter(Stage::LoggingOutWithMail, "7 - Logging out, just checked # of email.\r\n",
               Logged::No);
         m_send(kQuit);
-        m_list.replace(std::to_string(std::int64_t{onServer} - lastNumKnown()) +
-                       " New Emails!\r\n");
+        m_list.replace(NewMailList::countOnly(std::int64_t{onServer} - lastNumKnown()));
         lastNumKnown() = onServer;
         while (m_byIds && m_new.remaining()) {
             seen->emplace(m_listing.id(static_cast<int>(m_new.take())));

@@ -29,6 +29,15 @@ struct ScreenSize {
     int height = 0;
 };
 
+// What the tray icon shows: its tip, and the count of waiting messages drawn
+// on the program's picture (empty: the plain picture).
+struct TrayIconLook {
+    std::string tip = "Mivo";
+    std::string count;
+
+    bool operator==(const TrayIconLook&) const = default;
+};
+
 class UiPort {
 public:
     virtual ~UiPort() = default;
@@ -51,11 +60,12 @@ public:
     virtual void showTaskbarButton() = 0;
     virtual void removeTaskbarButton() = 0;
     // The icon in the desktop's notification area, with the program's
-    // picture and `tip`. A left or right press on it calls the handler with
+    // picture and the look's tip; showing it again while shown changes its
+    // look. A left or right press on it calls the handler with
     // `identifier`. Where the desktop has no notification area there is no
     // icon, and no press ever comes.
     virtual void setTrayIconHandler(std::function<void(int identifier)> pressed) = 0;
-    virtual void showTrayIcon(int identifier, const std::string& tip) = 0;
+    virtual void showTrayIcon(int identifier, const TrayIconLook& look) = 0;
     virtual void removeTrayIcon() = 0;
     // Ends the application once the current handler returns to the loop.
     virtual void terminateApplication() = 0;

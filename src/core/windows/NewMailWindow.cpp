@@ -50,6 +50,9 @@ void NewMailWindow::DoneClick() {
     for (int account = 1; account <= kAccountCount; ++account) {
         m_parts.accountsDialog.Memon[account].set("");
     }
+    for (const auto& observer : m_doneObservers) {
+        observer();
+    }
 }
 
 void NewMailWindow::FormClose() {

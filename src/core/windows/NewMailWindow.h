@@ -3,6 +3,9 @@
 // the animation, Done and the close box, "Launch Email" and the way to the
 // maker's web site. The window's size and place are the window's own.
 
+#include <functional>
+#include <vector>
+
 #include "launch/Launcher.h"
 #include "log/Log.h"
 #include "model/AccountsDialogModel.h"
@@ -45,6 +48,8 @@ public:
     // Hides the window and empties every account's list, so the next
     // summary holds only mail found after this.
     void DoneClick();
+    // Runs after every Done, once the lists are emptied.
+    void onDone(std::function<void()> observer) { m_doneObservers.push_back(std::move(observer)); }
     // The close box: hides the window, but the lists stay for the next
     // summary.
     void FormClose();
@@ -57,6 +62,7 @@ private:
     void refresh();
 
     Parts m_parts;
+    std::vector<std::function<void()>> m_doneObservers;
 };
 
 }  // namespace mivo

@@ -1,5 +1,7 @@
 #include "windows/TaskbarPresence.h"
 
+#include <utility>
+
 namespace mivo {
 
 TaskbarPresence::TaskbarPresence(MainWindowModel& model, UiPort& ui, TimerPort& timers, Log& log)
@@ -32,11 +34,23 @@ void TaskbarPresence::applyPresence() {
 }
 
 void TaskbarPresence::showTrayIcon() {
-    m_ui.showTrayIcon(kTrayIconId, "Mivo");
+    m_ui.showTrayIcon(kTrayIconId, m_trayIconLook);
+    m_trayIconShown = true;
+}
+
+void TaskbarPresence::setTrayIconLook(TrayIconLook look) {
+    if (look == m_trayIconLook) {
+        return;
+    }
+    m_trayIconLook = std::move(look);
+    if (m_trayIconShown) {
+        showTrayIcon();
+    }
 }
 
 void TaskbarPresence::removeTrayIcon() {
     m_ui.removeTrayIcon();
+    m_trayIconShown = false;
 }
 
 void TaskbarPresence::trayIconPressed(int identifier) {

@@ -26,6 +26,8 @@ public:
     void applyPresence();
     void showTrayIcon();
     void removeTrayIcon();
+    // What the tray icon tells from now on, shown at once where it is shown.
+    void setTrayIconLook(TrayIconLook look);
 
     // A press on a tray icon: the program's own brings the program back.
     void trayIconPressed(int identifier);
@@ -53,6 +55,10 @@ private:
     bool m_appliedTaskbarButton = true;
     bool m_appliedTrayIcon = false;
     bool m_buttonRemoved = false;
+    // Whatever removed it last (its option, the program's end, the
+    // uninstaller), a new look does not bring it back.
+    bool m_trayIconShown = false;
+    TrayIconLook m_trayIconLook;
 };
 
 }  // namespace mivo

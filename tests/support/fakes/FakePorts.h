@@ -286,6 +286,7 @@ public:
     // was minimised.
     std::function<void()> onMinimised;
     std::function<void(int)> trayIconPressed;  // as the program set it up
+    TrayIconLook trayIconLook;                 // as last shown
     bool terminated = false;
     std::vector<ClockSegment> lastDrawing;
     int drawings = 0;
@@ -334,8 +335,13 @@ public:
     void setTrayIconHandler(std::function<void(int)> pressed) override {
         trayIconPressed = std::move(pressed);
     }
-    void showTrayIcon(int identifier, const std::string& tip) override {
-        calls.push_back("show tray icon " + std::to_string(identifier) + " " + tip);
+    void showTrayIcon(int identifier, const TrayIconLook& look) override {
+        std::string call = "show tray icon " + std::to_string(identifier) + " " + look.tip;
+        if (!look.count.empty()) {
+            call += " [" + look.count + "]";
+        }
+        calls.push_back(call);
+        trayIconLook = look;
     }
     void removeTrayIcon() override { calls.push_back("remove tray icon"); }
     void terminateApplication() override {
