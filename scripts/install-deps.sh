@@ -10,6 +10,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
     # POP3 over TLS, and the command the tests make their certificates with
     libssl-dev openssl
+    # account passwords in the desktop's keyring (the Secret Service)
+    qtkeychain-qt6-dev
     # fonts the windows are drawn with
     fonts-liberation fonts-dejavu-core
     # test and benchmark libraries
@@ -20,6 +22,8 @@ packages=(
     trayer xdotool
     # private message buses for the tests of the desktop's services
     dbus-daemon
+    # a real keyring on such a bus, for the keyring's test only
+    gnome-keyring
     # the independent POP3 server the interoperation tests talk to
     dovecot-pop3d
     # clang for the fuzz targets, clang-format for the style check

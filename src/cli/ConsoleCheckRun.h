@@ -13,12 +13,14 @@
 #include "app/Program.h"
 #include "console/CheckCommandLine.h"
 #include "console/CycleOutcome.h"
+#include "keyring/KeychainVault.h"
 #include "posix/PosixDownloads.h"
 #include "posix/PosixProcesses.h"
 #include "posix/StateFile.h"
 #include "posix/SystemClock.h"
 #include "posix/SystemRandom.h"
 #include "posix/UserInstallation.h"
+#include "qt/DesktopOptionsFile.h"
 #include "qt/QtTimers.h"
 #include "tls/TlsSocketPort.h"
 
@@ -43,6 +45,8 @@ public:
 
 private:
     std::optional<std::string> loadSettings();
+    // The passwords the settings leave to the keyring.
+    void waitForKeyring();
     void overrideStoredOptions();
     // The passwords the command line names files for.
     std::optional<std::string> readPasswordFiles();
@@ -68,6 +72,9 @@ private:
     // The console never uninstalls; the program is built with every port.
     UserInstallation m_installation;
     PosixDownloads m_downloads;
+    // Where the desktop program keeps its passwords, read the same way.
+    DesktopOptionsFile m_desktopOptions;
+    KeychainVault m_keyring;
     Program m_program;
     TerminationSignals m_signals;
     std::optional<StateFile> m_stateFile;

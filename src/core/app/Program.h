@@ -13,6 +13,7 @@
 #include "cycle/CycleReport.h"
 #include "cycle/NewMailSummary.h"
 #include "desktop/DesktopOptionsStore.h"
+#include "desktop/KeyringPasswords.h"
 #include "launch/Launcher.h"
 #include "log/Log.h"
 #include "mainwindow/MainWindow.h"
@@ -25,6 +26,7 @@
 #include "ports/DesktopOptionsPort.h"
 #include "ports/DownloadPort.h"
 #include "ports/InstallationPort.h"
+#include "ports/PasswordVaultPort.h"
 #include "ports/ProcessPort.h"
 #include "ports/RandomPort.h"
 #include "ports/SettingsPort.h"
@@ -96,6 +98,12 @@ public:
     // The uninstaller removes the options along with the settings.
     void keepDesktopOptionsIn(DesktopOptionsPort& options);
     DesktopOptionsStore& desktopOptions() { return m_desktopOptions; }
+    // Keeps the account passwords in `vault` while the desktop option says
+    // so; call before startUp(), which asks it for the passwords the
+    // settings left empty. Its answers come later: keyringPasswords() tells
+    // when they are all in.
+    void keepPasswordsIn(PasswordVaultPort& vault) { m_keyringPasswords.keepIn(vault); }
+    const KeyringPasswords& keyringPasswords() const { return m_keyringPasswords; }
     // What a click on the main window, its deactivation and its end do.
     void saveSettings() { m_settingsStore.save(); }
     const SettingsStore& settingsStore() const { return m_settingsStore; }
@@ -172,6 +180,7 @@ private:
     NewMailSummary m_newMailSummary;
     CheckCycle m_checkCycle;
     SettingsStore m_settingsStore;
+    KeyringPasswords m_keyringPasswords;
     UninstallSteps m_uninstallSteps;
     Uninstaller m_uninstaller;
     // Built last: its handlers lead into all of the above.
