@@ -27,15 +27,15 @@ const std::vector<Account> kTwoAccounts = {{"alice", "abc", "localhost"},
 
 // A program on fakes with a keyring and the desktop options in memory; the
 // test puts the stored settings and the option in place before startUp().
-struct Run : test::FakeProgramPorts {
+struct Started : test::FakeProgramPorts {
     test::FakePasswordVault& vault;
     test::FakeDesktopOptions& options;
     Program program;
     MainWindowModel& window = program.mainWindowModel();
     std::vector<std::string> log;
 
-    Run(test::FakePasswordVault& vaultToUse, test::FakeDesktopOptions& optionsToUse,
-        std::vector<std::string> arguments = {})
+    Started(test::FakePasswordVault& vaultToUse, test::FakeDesktopOptions& optionsToUse,
+            std::vector<std::string> arguments = {})
         : vault(vaultToUse), options(optionsToUse), program(ports(), std::move(arguments)) {
         program.log().onAppend([this](std::string_view text) { log.emplace_back(text); });
         program.keepDesktopOptionsIn(options);
@@ -76,7 +76,7 @@ protected:
     std::string settingsWith(const std::vector<Account>& accounts) {
         test::FakeDesktopOptions off;
         test::FakePasswordVault unused;
-        Run first(unused, off);
+        Started first(unused, off);
         first.program.startUp();
         first.fillIn(accounts);
         first.program.saveSettings();
@@ -88,7 +88,7 @@ using Entries = std::map<std::string, std::string>;
 
 TEST_F(PasswordsInKeyring, StartWithTheOptionOnMovesPasswordsInAndTheNextStartReadsThemBack) {
     options.stored.passwordsInKeyring = true;
-    Run first(vault, options);
+    Started first(vault, options);
     first.settings.store(settingsWith(kTwoAccounts));
     first.program.startUp();
     EXPECT_EQ(vault.entries,
@@ -97,7 +97,7 @@ TEST_F(PasswordsInKeyring, StartWithTheOptionOnMovesPasswordsInAndTheNextStartRe
     EXPECT_EQ(first.savedKey(2), "");
     EXPECT_NE(first.savedKey(3), "") << "an account with no mailbox is stored as before";
 
-    Run next(vault, options);
+    Started next(vault, options);
     next.settings.store(first.settings.stored.text);
     vault.requests.clear();
     next.program.startUp();
@@ -114,7 +114,7 @@ TEST_F(PasswordsInKeyring, StartWithTheOptionOnMovesPasswordsInAndTheNextStartRe
 TEST_F(PasswordsInKeyring, AKeyIsSavedEmptyOnlyOnceTheKeyringHasConfirmed) {
     options.stored.passwordsInKeyring = true;
     vault.holdAnswers = true;
-    Run run(vault, options);
+    Started run(vault, options);
     run.settings.store(settingsWith(kTwoAccounts));
     run.program.startUp();
     run.window.Edit1.set("7");
@@ -129,7 +129,7 @@ TEST_F(PasswordsInKeyring, AKeyIsSavedEmptyOnlyOnceTheKeyringHasConfirmed) {
 TEST_F(PasswordsInKeyring, APasswordTypedBeforeTheKeyringAnsweredIsKept) {
     options.stored.passwordsInKeyring = true;
     vault.entries = {{"alice@localhost", "abc"}};
-    Run emptied(vault, options);
+    Started emptied(vault, options);
     emptied.settings.store(settingsWith({{"alice", "", "localhost"}}));
     vault.holdAnswers = true;
     emptied.program.startUp();
@@ -141,7 +141,7 @@ TEST_F(PasswordsInKeyring, APasswordTypedBeforeTheKeyringAnsweredIsKept) {
 TEST_F(PasswordsInKeyring, APasswordThatComesInWhileTheAccountsDialogIsOpenSurvivesItsOk) {
     options.stored.passwordsInKeyring = true;
     vault.entries = {{"bob@127.0.0.1:1110", "s3cret"}};
-    Run run(vault, options);
+    Started run(vault, options);
     run.settings.store(
         settingsWith({{"alice", "abc", "localhost"}, {"bob", "", "127.0.0.1:1110"}}));
     vault.holdAnswers = true;
@@ -156,7 +156,7 @@ TEST_F(PasswordsInKeyring, APasswordThatComesInWhileTheAccountsDialogIsOpenSurvi
 TEST_F(PasswordsInKeyring, NoKeyringKeepsTheScrambledFormWithOneLogLine) {
     options.stored.passwordsInKeyring = true;
     vault.failure = VaultAnswer::Outcome::Unavailable;
-    Run run(vault, options);
+    Started run(vault, options);
     const std::string stored = settingsWith(kTwoAccounts);
     run.settings.store(stored);
     run.program.startUp();
@@ -175,7 +175,7 @@ TEST_F(PasswordsInKeyring, NoKeyringKeepsTheScrambledFormWithOneLogLine) {
 TEST_F(PasswordsInKeyring, OneRefusedPasswordStaysScrambledAndTheOthersMove) {
     options.stored.passwordsInKeyring = true;
     vault.refusedKeys = {"bob@127.0.0.1:1110"};
-    Run run(vault, options);
+    Started run(vault, options);
     run.settings.store(settingsWith(kTwoAccounts));
     run.program.startUp();
     EXPECT_EQ(run.savedKey(1), "");
@@ -184,7 +184,7 @@ TEST_F(PasswordsInKeyring, OneRefusedPasswordStaysScrambledAndTheOthersMove) {
 }
 
 TEST_F(PasswordsInKeyring, TurningTheOptionOnMovesEveryPasswordInAndOffMovesThemBack) {
-    Run run(vault, options);
+    Started run(vault, options);
     run.settings.store(settingsWith(kTwoAccounts));
     run.program.startUp();
     run.program.saveSettings();
@@ -198,7 +198,7 @@ TEST_F(PasswordsInKeyring, TurningTheOptionOnMovesEveryPasswordInAndOffMovesThem
     run.turnKeyring(false);
     EXPECT_TRUE(vault.entries.empty());
     test::FakeDesktopOptions off;
-    Run reloaded(vault, off);
+    Started reloaded(vault, off);
     reloaded.settings.store(run.settings.stored.text);
     reloaded.program.startUp();
     EXPECT_EQ(reloaded.window.accountPass(1).get(), "abc");
@@ -207,7 +207,7 @@ TEST_F(PasswordsInKeyring, TurningTheOptionOnMovesEveryPasswordInAndOffMovesThem
 
 TEST_F(PasswordsInKeyring, TurningTheOptionOffLeavesTheKeyringAloneWhenTheSettingsCannotBeWritten) {
     options.stored.passwordsInKeyring = true;
-    Run run(vault, options);
+    Started run(vault, options);
     run.settings.store(settingsWith(kTwoAccounts));
     run.program.startUp();
     run.settings.writeFailure = "disk full";
@@ -237,7 +237,7 @@ TEST_F(PasswordsInKeyring, EditedAccountsKeepTheKeyringInStep) {
         test::FakePasswordVault keyring;
         test::FakeDesktopOptions on;
         on.stored.passwordsInKeyring = true;
-        Run run(keyring, on);
+        Started run(keyring, on);
         run.settings.store(settingsWith({kTwoAccounts[0]}));
         run.program.startUp();
         c.apply(run.window);
@@ -250,7 +250,7 @@ TEST_F(PasswordsInKeyring, EditedAccountsKeepTheKeyringInStep) {
 
 TEST_F(PasswordsInKeyring, TwoAccountsOfOneMailboxShareTheirEntry) {
     options.stored.passwordsInKeyring = true;
-    Run run(vault, options);
+    Started run(vault, options);
     run.settings.store(settingsWith({kTwoAccounts[0], kTwoAccounts[0]}));
     run.program.startUp();
     run.window.accountUser(2).set("");
@@ -260,7 +260,7 @@ TEST_F(PasswordsInKeyring, TwoAccountsOfOneMailboxShareTheirEntry) {
 
 TEST_F(PasswordsInKeyring, AccountsGivenForOneRunNeverReachTheKeyring) {
     options.stored.passwordsInKeyring = true;
-    Run oneOff(vault, options, {"alice", "abc", "localhost"});
+    Started oneOff(vault, options, {"alice", "abc", "localhost"});
     oneOff.program.startUp();
     oneOff.program.saveSettings();
     oneOff.turnKeyring(false);
