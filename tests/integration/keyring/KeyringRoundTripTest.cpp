@@ -14,6 +14,7 @@
 #include "FakeProgramPorts.h"
 #include "KeyringDaemon.h"
 #include "MivoCheckRun.h"
+#include "PrivateBus.h"
 #include "ScriptedMailbox.h"
 #include "ScriptedServer.h"
 #include "StoredSettingsText.h"
@@ -123,6 +124,29 @@ TEST_F(Keyring, PasswordsMoveInAndOutAndMivoCheckLogsInWithWhatTheKeyringHolds) 
                    vault.readPassword(key, answer);
                }).outcome == VaultAnswer::Outcome::NotFound;
     }));
+}
+
+// On a bus where no keyring answers, a password left to the keyring cannot be
+// read: the Log says so once, and the run goes on as without the keyring.
+TEST(NoKeyring, MivoCheckSaysSoOnce) {
+    if (PrivateBus::programPath().empty()) {
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    }
+    const PrivateBus emptyBus;
+    TemporaryDirectory config;
+    const std::string text =
+        settingsText({{"alice", "", "127.0.0.1:1"}, {"bob", "", "127.0.0.1:1"}});
+    writeWholeFile(config / "Settings", text);
+    writeWholeFile(config / "mivo.conf", "[General]\nPasswordsInKeyring=true\n");
+    ChildOptions options;
+    options.environment = {{"DBUS_SESSION_BUS_ADDRESS", emptyBus.address()}};
+    const CheckRun check = runMivoCheck({"--config", config.path().string()}, options);
+    std::size_t lines = 0;
+    for (std::size_t at = 0;
+         (at = check.output.find("Keyring not available", at)) != std::string::npos; ++at) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 1U) << check.output;
 }
 
 }  // namespace
