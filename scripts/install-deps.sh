@@ -12,6 +12,8 @@ packages=(
     libssl-dev openssl
     # decoding the encoded words and 8-bit text of senders and subjects
     libgmime-3.0-dev
+    # account passwords in the desktop's keyring (the Secret Service)
+    qtkeychain-qt6-dev
     # fonts the windows are drawn with
     fonts-liberation fonts-dejavu-core
     # test and benchmark libraries
@@ -22,6 +24,8 @@ packages=(
     trayer xdotool
     # private message buses for the tests of the desktop's services
     dbus-daemon
+    # a real keyring on such a bus, for the keyring's test only
+    gnome-keyring
     # the independent POP3 server the interoperation tests talk to
     dovecot-pop3d
     # clang for the fuzz targets, clang-format for the style check

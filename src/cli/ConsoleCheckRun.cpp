@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -26,12 +27,22 @@ RecordedSettingsFiles settingsFilesFor(const CheckCommandLine& options) {
     return RecordedSettingsFiles(SettingsFiles::desktopDirectory(), SettingsFiles::kLegacyFileName);
 }
 
+// The desktop options beside the settings of --config, else the desktop
+// program's own.
+std::string desktopOptionsPathFor(const CheckCommandLine& options) {
+    if (options.configDirectory) {
+        return *options.configDirectory + "/mivo.conf";
+    }
+    return DesktopOptionsFile::desktopPath();
+}
+
 }  // namespace
 
 ConsoleCheckRun::ConsoleCheckRun(const CheckCommandLine& options)
     : m_options(options),
       m_sockets(std::make_unique<PosixSocketPort>(), TlsSocketPort::configurationFromEnvironment()),
       m_settings(settingsFilesFor(options)),
+      m_desktopOptions(desktopOptionsPathFor(options)),
       m_program(Ports{m_ui, m_clock, m_timers, m_sockets, m_settings, m_random, m_processes,
                       m_installation, m_downloads}),
       m_signals([this](int signal) { stop(signal); }) {
@@ -40,6 +51,8 @@ ConsoleCheckRun::ConsoleCheckRun(const CheckCommandLine& options)
     }
     m_program.decodeHeadersWith(m_headerText);
     m_program.log().onAppend([this](std::string_view text) { writeLog(text); });
+    m_program.keepDesktopOptionsIn(m_desktopOptions);
+    m_program.keepPasswordsIn(m_keyring);
     m_program.onCycleEnded([this](const CycleReport& report) { cycleEnded(report); });
     // The first-activation step waits for a window to become active; the
     // console has none, and would only print its waiting ten times a second.
@@ -62,6 +75,7 @@ std::optional<std::string> ConsoleCheckRun::prepare() {
 
 std::optional<std::string> ConsoleCheckRun::loadSettings() {
     m_program.startUp();
+    waitForKeyring();
     if (const auto& reason = m_program.settingsStore().unreadableReason()) {
         return "cannot use the settings: " + *reason;
     }
@@ -87,6 +101,15 @@ std::optional<std::string> ConsoleCheckRun::loadSettings() {
     m_settings.keepProgramPath(std::string(settings::valueOf(window.SET.get(), "EXENAME")));
     overrideStoredOptions();
     return std::nullopt;
+}
+
+void ConsoleCheckRun::waitForKeyring() {
+    // The first check needs every password; the keyring's own time-outs
+    // bound the wait.
+    QEventLoop loop;
+    while (!m_program.keyringPasswords().readsAnswered()) {
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 void ConsoleCheckRun::overrideStoredOptions() {

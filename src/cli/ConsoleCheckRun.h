@@ -14,12 +14,14 @@
 #include "console/CheckCommandLine.h"
 #include "console/CycleOutcome.h"
 #include "gmime/GMimeHeaderDecoder.h"
+#include "keyring/KeychainVault.h"
 #include "posix/PosixDownloads.h"
 #include "posix/PosixProcesses.h"
 #include "posix/StateFile.h"
 #include "posix/SystemClock.h"
 #include "posix/SystemRandom.h"
 #include "posix/UserInstallation.h"
+#include "qt/DesktopOptionsFile.h"
 #include "qt/QtTimers.h"
 #include "tls/TlsSocketPort.h"
 
@@ -44,6 +46,8 @@ public:
 
 private:
     std::optional<std::string> loadSettings();
+    // The passwords the settings leave to the keyring.
+    void waitForKeyring();
     void overrideStoredOptions();
     // The passwords the command line names files for.
     std::optional<std::string> readPasswordFiles();
@@ -70,6 +74,9 @@ private:
     UserInstallation m_installation;
     PosixDownloads m_downloads;
     GMimeHeaderDecoder m_headerText;
+    // Where the desktop program keeps its passwords, read the same way.
+    DesktopOptionsFile m_desktopOptions;
+    KeychainVault m_keyring;
     Program m_program;
     TerminationSignals m_signals;
     std::optional<StateFile> m_stateFile;

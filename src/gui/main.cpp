@@ -14,6 +14,7 @@
 #include "QtUi.h"
 #include "app/Program.h"
 #include "gmime/GMimeHeaderDecoder.h"
+#include "keyring/KeychainVault.h"
 #include "posix/ArgumentBlanking.h"
 #include "posix/PosixDownloads.h"
 #include "posix/PosixProcesses.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
         mivo::StateFile seenMail(mivo::StateFile::desktopPath());
         mivo::DesktopOptionsFile desktopOptions(mivo::DesktopOptionsFile::desktopPath());
         mivo::GMimeHeaderDecoder headerText;
+        mivo::KeychainVault keyring;
         mivo::QtUi ui(app);
         mivo::Program program(mivo::Ports{ui, clock, timers, sockets, settings, random, processes,
                                           installation, downloads},
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
         program.keepSeenMailIn(seenMail);
         program.keepDesktopOptionsIn(desktopOptions);
         program.decodeHeadersWith(headerText);
+        program.keepPasswordsIn(keyring);
         return mivo::runProgram(app, program, ui);
     } catch (const std::exception& error) {
         app.reportError(QString::fromStdString(error.what()));

@@ -35,12 +35,18 @@ Program::Program(Ports ports, std::vector<std::string> arguments)
       m_settingsStore({m_mainWindowModel, m_cycle, m_checkTimer, m_presence,
                        m_advancedOptionsBehaviour, m_launcher, m_log, m_transport, ports.settings,
                        ports.random}),
+      m_keyringPasswords({m_mainWindowModel, m_accountsDialog, m_cycle, m_log, m_desktopOptions,
+                          [this] {
+                              m_settingsStore.save();
+                              return m_settingsStore.lastSaveStored();
+                          }}),
       m_uninstallSteps(ports.settings, ports.installation),
       m_uninstaller(
           {m_uninstallWindow, m_presence, m_log, m_uninstallSteps, ports.ui, ports.timers}),
       m_mainWindow({m_mainWindowModel, m_cycle, ports.ui, ports.timers, m_log, m_statusCaption,
                     m_presence, m_checkCycle, m_checkTimer, m_settingsStore,
                     m_advancedOptionsBehaviour, m_accountsDialogBehaviour, m_launcher}) {
+    m_settingsStore.keepPasswordsIn(m_keyringPasswords);
     m_mainWindowModel.defaultTempDir = ports.settings.temporaryDirectory();
     m_mainWindowModel.TEMPDIR.set(m_mainWindowModel.defaultTempDir);
     // The main-window timers.
@@ -77,6 +83,7 @@ void Program::startUp() {
         m_mainWindowModel.uninstalling = true;
         m_log.append("We UNINSTALL");
     }
+    m_keyringPasswords.afterSettingsLoaded();
 }
 
 void Program::bringIntoService() {

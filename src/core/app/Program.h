@@ -14,6 +14,7 @@
 #include "cycle/NewMailSummary.h"
 #include "cycle/TrayTip.h"
 #include "desktop/DesktopOptionsStore.h"
+#include "desktop/KeyringPasswords.h"
 #include "launch/Launcher.h"
 #include "log/Log.h"
 #include "mainwindow/MainWindow.h"
@@ -28,6 +29,7 @@
 #include "ports/DownloadPort.h"
 #include "ports/HeaderTextDecoder.h"
 #include "ports/InstallationPort.h"
+#include "ports/PasswordVaultPort.h"
 #include "ports/ProcessPort.h"
 #include "ports/RandomPort.h"
 #include "ports/SettingsPort.h"
@@ -102,6 +104,12 @@ public:
     // The uninstaller removes the options along with the settings.
     void keepDesktopOptionsIn(DesktopOptionsPort& options);
     DesktopOptionsStore& desktopOptions() { return m_desktopOptions; }
+    // Keeps the account passwords in `vault` while the desktop option says
+    // so; call before startUp(), which asks it for the passwords the
+    // settings left empty. Its answers come later: keyringPasswords() tells
+    // when they are all in.
+    void keepPasswordsIn(PasswordVaultPort& vault) { m_keyringPasswords.keepIn(vault); }
+    const KeyringPasswords& keyringPasswords() const { return m_keyringPasswords; }
     // What a click on the main window, its deactivation and its end do.
     void saveSettings() { m_settingsStore.save(); }
     const SettingsStore& settingsStore() const { return m_settingsStore; }
@@ -182,6 +190,7 @@ private:
     CheckCycle m_checkCycle;
     TrayTip m_trayTip;
     SettingsStore m_settingsStore;
+    KeyringPasswords m_keyringPasswords;
     UninstallSteps m_uninstallSteps;
     Uninstaller m_uninstaller;
     // Built last: its handlers lead into all of the above.

@@ -165,6 +165,9 @@ std::string SettingsStore::executablePath() {
 }
 
 std::string SettingsStore::storedPassword(int account) {
+    if (m_keyring != nullptr && m_keyring->holds(account)) {
+        return {};
+    }
     const std::string& password = m_parts.window.accountPass(account).get();
     std::optional<StoredPassword>& remembered = m_passwords[account];
     if (remembered && remembered->password == password) {
@@ -200,12 +203,22 @@ std::string SettingsStore::composeText() {
 
 void SettingsStore::save() {
     MainWindowModel& window = m_parts.window;
+    if (m_saving) {
+        return;
+    }
+    m_lastSaveStored = false;
     if (!window.saveAllowed || window.uninstalling) {
         return;
     }
+    m_saving = true;
+    if (m_keyring != nullptr) {
+        m_keyring->offerPasswords();
+    }
     std::string text = composeText();
+    m_saving = false;
     window.SET.set(text);
     if (m_storedText == text) {
+        m_lastSaveStored = true;
         return;
     }
     if (const std::optional<std::string> failure = m_parts.port.writeSettings(text)) {
@@ -216,6 +229,7 @@ void SettingsStore::save() {
         return;
     }
     m_writeFailureReported = false;
+    m_lastSaveStored = true;
     m_storedText = std::move(text);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cycle/CheckTimer.h"
+#include "desktop/KeyringPasswords.h"
 #include "launch/Launcher.h"
 #include "log/Log.h"
 #include "model/CycleState.h"
@@ -54,6 +55,13 @@ public:
     // equal to the one stored is not written again, and a store that fails is
     // reported in the Log once until a save succeeds again.
     void save();
+    // Whether the last save left the stored text equal to the one it
+    // composed: false when writing failed or this run never writes.
+    bool lastSaveStored() const { return m_lastSaveStored; }
+
+    // The passwords `keyring` holds are saved empty, and each save first
+    // offers it what it does not hold yet.
+    void keepPasswordsIn(KeyringPasswords& keyring) { m_keyring = &keyring; }
 
     // Why the stored settings could not be read, when they could not: this run
     // then starts from the defaults and never writes over them.
@@ -80,6 +88,11 @@ private:
     // not rewrite it.
     std::optional<std::string> m_storedText;
     bool m_writeFailureReported = false;
+    bool m_lastSaveStored = false;
+    // A save asked for while one is composing its text (the keyring can
+    // answer at once) is the same save.
+    bool m_saving = false;
+    KeyringPasswords* m_keyring = nullptr;
     // Each account's password with the scrambled form last stored for it: an
     // unchanged password keeps its letters, so an unchanged text stays equal.
     struct StoredPassword {
