@@ -30,6 +30,7 @@ Program::Program(Ports ports, std::vector<std::string> arguments)
       m_checkCycle({m_mainWindowModel, m_cycle, m_accountsDialog, m_reports,
                     m_advancedOptionsBehaviour, m_checkTimer, m_newMailSummary, m_transport,
                     ports.timers, ports.clock, ports.ui, ports.downloads, m_launcher, m_seenMail}),
+      m_newMailNotifier({m_accountsDialog, m_desktopOptions, m_newMailWindowBehaviour, m_log}),
       m_settingsStore({m_mainWindowModel, m_cycle, m_checkTimer, m_presence,
                        m_advancedOptionsBehaviour, m_launcher, m_log, m_transport, ports.settings,
                        ports.random}),
@@ -53,6 +54,8 @@ Program::Program(Ports ports, std::vector<std::string> arguments)
     for (TimerId timer : {TimerId::Timer1, TimerId::Timer2}) {
         ports.timers.setEnabled(timer, true);
     }
+    m_checkCycle.onCycleEnded(
+        [this](const CycleReport& report) { m_newMailNotifier.cycleEnded(report); });
 }
 
 std::optional<std::string> Program::keepSeenMailIn(StatePort& state) {

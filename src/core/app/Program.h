@@ -13,6 +13,7 @@
 #include "cycle/CycleReport.h"
 #include "cycle/NewMailSummary.h"
 #include "desktop/DesktopOptionsStore.h"
+#include "desktop/NewMailNotifier.h"
 #include "launch/Launcher.h"
 #include "log/Log.h"
 #include "mainwindow/MainWindow.h"
@@ -25,6 +26,7 @@
 #include "ports/DesktopOptionsPort.h"
 #include "ports/DownloadPort.h"
 #include "ports/InstallationPort.h"
+#include "ports/NotificationPort.h"
 #include "ports/ProcessPort.h"
 #include "ports/RandomPort.h"
 #include "ports/SettingsPort.h"
@@ -96,6 +98,11 @@ public:
     // The uninstaller removes the options along with the settings.
     void keepDesktopOptionsIn(DesktopOptionsPort& options);
     DesktopOptionsStore& desktopOptions() { return m_desktopOptions; }
+    // Tells each cycle's new mail through the desktop's notifications as
+    // well, while the desktop options ask for it.
+    void notifyThrough(NotificationPort& notifications) {
+        m_newMailNotifier.notifyThrough(notifications);
+    }
     // What a click on the main window, its deactivation and its end do.
     void saveSettings() { m_settingsStore.save(); }
     const SettingsStore& settingsStore() const { return m_settingsStore; }
@@ -171,6 +178,7 @@ private:
     CheckTimer m_checkTimer;
     NewMailSummary m_newMailSummary;
     CheckCycle m_checkCycle;
+    NewMailNotifier m_newMailNotifier;
     SettingsStore m_settingsStore;
     UninstallSteps m_uninstallSteps;
     Uninstaller m_uninstaller;
