@@ -13,6 +13,7 @@
 #include "ProgramRun.h"
 #include "QtUi.h"
 #include "app/Program.h"
+#include "dbus/DBusNotifications.h"
 #include "posix/ArgumentBlanking.h"
 #include "posix/PosixDownloads.h"
 #include "posix/PosixProcesses.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
         mivo::PosixDownloads downloads;
         mivo::StateFile seenMail(mivo::StateFile::desktopPath());
         mivo::DesktopOptionsFile desktopOptions(mivo::DesktopOptionsFile::desktopPath());
+        mivo::DBusNotifications notifications;
         mivo::QtUi ui(app);
         mivo::Program program(mivo::Ports{ui, clock, timers, sockets, settings, random, processes,
                                           installation, downloads},
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
         // An unusable state is told in the Log, and the program goes on.
         program.keepSeenMailIn(seenMail);
         program.keepDesktopOptionsIn(desktopOptions);
+        program.notifyThrough(notifications);
         return mivo::runProgram(app, program, ui);
     } catch (const std::exception& error) {
         app.reportError(QString::fromStdString(error.what()));
