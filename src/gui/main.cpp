@@ -15,6 +15,7 @@
 #include "app/Program.h"
 #include "gmime/GMimeHeaderDecoder.h"
 #include "keyring/KeychainVault.h"
+#include "dbus/DBusNotifications.h"
 #include "posix/ArgumentBlanking.h"
 #include "posix/PosixDownloads.h"
 #include "posix/PosixProcesses.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
         mivo::DesktopOptionsFile desktopOptions(mivo::DesktopOptionsFile::desktopPath());
         mivo::GMimeHeaderDecoder headerText;
         mivo::KeychainVault keyring;
+        mivo::DBusNotifications notifications;
         mivo::QtUi ui(app);
         mivo::Program program(mivo::Ports{ui, clock, timers, sockets, settings, random, processes,
                                           installation, downloads},
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
         program.keepDesktopOptionsIn(desktopOptions);
         program.decodeHeadersWith(headerText);
         program.keepPasswordsIn(keyring);
+        program.notifyThrough(notifications);
         return mivo::runProgram(app, program, ui);
     } catch (const std::exception& error) {
         app.reportError(QString::fromStdString(error.what()));

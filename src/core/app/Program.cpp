@@ -32,6 +32,7 @@ Program::Program(Ports ports, std::vector<std::string> arguments)
                     ports.timers, ports.clock, ports.ui, ports.downloads, m_launcher, m_seenMail,
                     m_headerText}),
       m_trayTip({m_mainWindowModel, m_accountsDialog, ports.clock, m_presence}),
+      m_newMailNotifier({m_accountsDialog, m_desktopOptions, m_newMailWindowBehaviour, m_log}),
       m_settingsStore({m_mainWindowModel, m_cycle, m_checkTimer, m_presence,
                        m_advancedOptionsBehaviour, m_launcher, m_log, m_transport, ports.settings,
                        ports.random}),
@@ -63,6 +64,8 @@ Program::Program(Ports ports, std::vector<std::string> arguments)
     }
     m_checkCycle.onCycleEnded([this](const CycleReport& report) { m_trayTip.cycleEnded(report); });
     m_newMailWindowBehaviour.onDone([this] { m_trayTip.mailDone(); });
+    m_checkCycle.onCycleEnded(
+        [this](const CycleReport& report) { m_newMailNotifier.cycleEnded(report); });
 }
 
 std::optional<std::string> Program::keepSeenMailIn(StatePort& state) {

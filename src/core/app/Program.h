@@ -15,6 +15,7 @@
 #include "cycle/TrayTip.h"
 #include "desktop/DesktopOptionsStore.h"
 #include "desktop/KeyringPasswords.h"
+#include "desktop/NewMailNotifier.h"
 #include "launch/Launcher.h"
 #include "log/Log.h"
 #include "mainwindow/MainWindow.h"
@@ -30,6 +31,7 @@
 #include "ports/HeaderTextDecoder.h"
 #include "ports/InstallationPort.h"
 #include "ports/PasswordVaultPort.h"
+#include "ports/NotificationPort.h"
 #include "ports/ProcessPort.h"
 #include "ports/RandomPort.h"
 #include "ports/SettingsPort.h"
@@ -110,6 +112,11 @@ public:
     // when they are all in.
     void keepPasswordsIn(PasswordVaultPort& vault) { m_keyringPasswords.keepIn(vault); }
     const KeyringPasswords& keyringPasswords() const { return m_keyringPasswords; }
+    // Tells each cycle's new mail through the desktop's notifications as
+    // well, while the desktop options ask for it.
+    void notifyThrough(NotificationPort& notifications) {
+        m_newMailNotifier.notifyThrough(notifications);
+    }
     // What a click on the main window, its deactivation and its end do.
     void saveSettings() { m_settingsStore.save(); }
     const SettingsStore& settingsStore() const { return m_settingsStore; }
@@ -189,6 +196,7 @@ private:
     NewMailSummary m_newMailSummary;
     CheckCycle m_checkCycle;
     TrayTip m_trayTip;
+    NewMailNotifier m_newMailNotifier;
     SettingsStore m_settingsStore;
     KeyringPasswords m_keyringPasswords;
     UninstallSteps m_uninstallSteps;

@@ -360,11 +360,14 @@ std::string CheckCycle::lastFailure() const {
 }
 
 void CheckCycle::endCycle() {
+    // The summary clears the flag once the urgent notice is up.
+    const bool urgent = m_cycle.urgent;
     m_summary.build(lastFailure());
     // What this cycle saw stays seen, whatever happens to the program next.
     m_seenMail.save();
     CycleReport report = m_report;
     report.newMail = !m_window.Memo4.get().empty();
+    report.urgent = report.newMail && urgent;
     m_report = CycleReport{};
     for (const auto& observer : m_cycleObservers) {
         observer(report);

@@ -13,6 +13,8 @@ struct CycleReport {
         Failed,      // details incomplete, connection failed, or the server refused
     };
     bool newMail = false;
+    // A rule marked urgent matched mail that is announced.
+    bool urgent = false;
     CycleState::PerAccount<Account> accounts{};
 };
 

@@ -29,6 +29,13 @@ void NewMailWindow::Show() {
     m_parts.ui.showWindow(WindowId::NewMail);
 }
 
+void NewMailWindow::ShowAgain() {
+    // Open again, the next summary adds to what it shows, as to any window
+    // still on screen.
+    m_parts.mainWindow.NewMailOpen = true;
+    Show();
+}
+
 void NewMailWindow::FormHide() {
     m_parts.model.frameCounter = 0;
     m_parts.timers.setEnabled(TimerId::NewMailAnimation, false);

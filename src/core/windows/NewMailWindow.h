@@ -40,6 +40,9 @@ public:
     // Every way the window is shown: refreshed, with the animation
     // starting again at its first picture.
     void Show();
+    // Brings the window back with the mail it last listed, also after Done
+    // or its close box, as a notification of that mail is chosen.
+    void ShowAgain();
     // Runs whenever the window is hidden, whatever hid it: the animation
     // only runs while there is someone to see it.
     void FormHide();
