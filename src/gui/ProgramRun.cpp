@@ -9,7 +9,8 @@
 
 namespace mivo {
 
-int runProgram(Application& app, Program& program, QtUi& ui, ProgramWindows::Observers observers) {
+int runProgram(Application& app, Program& program, QtUi& ui, ProgramWindows::Observers observers,
+               std::function<void()> afterFirstShow) {
     std::unique_ptr<ProgramWindows> windows;
     try {
         const Application::CreationPhase creating(app);
@@ -29,9 +30,13 @@ int runProgram(Application& app, Program& program, QtUi& ui, ProgramWindows::Obs
     // brings the first-activation step where no window manager would, which
     // stops Timer2's 100 ms waiting.
     TUbo& mainWindow = windows->mainWindow();
-    QTimer::singleShot(0, &mainWindow, [&mainWindow] {
+    QTimer::singleShot(0, &mainWindow, [&mainWindow, afterFirstShow = std::move(afterFirstShow)] {
         mainWindow.show();
         mainWindow.activateWindow();
+        if (afterFirstShow) {
+            // After the events the show itself brings.
+            QTimer::singleShot(0, &mainWindow, afterFirstShow);
+        }
     });
     return QApplication::exec();
 }

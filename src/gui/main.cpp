@@ -13,6 +13,7 @@
 #include "ProgramRun.h"
 #include "QtUi.h"
 #include "app/Program.h"
+#include "dbus/SystemWakeEvents.h"
 #include "posix/ArgumentBlanking.h"
 #include "posix/PosixDownloads.h"
 #include "posix/PosixProcesses.h"
@@ -60,7 +61,9 @@ int main(int argc, char** argv) {
         // An unusable state is told in the Log, and the program goes on.
         program.keepSeenMailIn(seenMail);
         program.keepDesktopOptionsIn(desktopOptions);
-        return mivo::runProgram(app, program, ui);
+        mivo::SystemWakeEvents wakeEvents;
+        return mivo::runProgram(app, program, ui, {},
+                                [&] { program.listenForWakeUps(wakeEvents); });
     } catch (const std::exception& error) {
         app.reportError(QString::fromStdString(error.what()));
     } catch (...) {

@@ -30,6 +30,7 @@ Program::Program(Ports ports, std::vector<std::string> arguments)
       m_checkCycle({m_mainWindowModel, m_cycle, m_accountsDialog, m_reports,
                     m_advancedOptionsBehaviour, m_checkTimer, m_newMailSummary, m_transport,
                     ports.timers, ports.clock, ports.ui, ports.downloads, m_launcher, m_seenMail}),
+      m_wakeUpChecks(m_checkCycle, m_cycle, m_mainWindowModel, m_reports, ports.timers),
       m_settingsStore({m_mainWindowModel, m_cycle, m_checkTimer, m_presence,
                        m_advancedOptionsBehaviour, m_launcher, m_log, m_transport, ports.settings,
                        ports.random}),

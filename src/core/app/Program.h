@@ -12,6 +12,7 @@
 #include "cycle/CheckTimer.h"
 #include "cycle/CycleReport.h"
 #include "cycle/NewMailSummary.h"
+#include "cycle/WakeUpChecks.h"
 #include "desktop/DesktopOptionsStore.h"
 #include "launch/Launcher.h"
 #include "log/Log.h"
@@ -32,6 +33,7 @@
 #include "ports/StatePort.h"
 #include "ports/TimerPort.h"
 #include "ports/UiPort.h"
+#include "ports/WakeEventsPort.h"
 #include "report/CheckReports.h"
 #include "report/StatusCaption.h"
 #include "settings/SettingsStore.h"
@@ -97,6 +99,10 @@ public:
     void keepDesktopOptionsIn(DesktopOptionsPort& options);
     DesktopOptionsStore& desktopOptions() { return m_desktopOptions; }
     // What a click on the main window, its deactivation and its end do.
+    // Checks at once after a resume or the network's return, from then on.
+    void listenForWakeUps(WakeEventsPort& events) { m_wakeUpChecks.listenTo(events); }
+    WakeUpChecks& wakeUpChecks() { return m_wakeUpChecks; }
+
     void saveSettings() { m_settingsStore.save(); }
     const SettingsStore& settingsStore() const { return m_settingsStore; }
     // What the new-mail window's Done does: the mail announced so far is
@@ -171,6 +177,7 @@ private:
     CheckTimer m_checkTimer;
     NewMailSummary m_newMailSummary;
     CheckCycle m_checkCycle;
+    WakeUpChecks m_wakeUpChecks;
     SettingsStore m_settingsStore;
     UninstallSteps m_uninstallSteps;
     Uninstaller m_uninstaller;
