@@ -129,8 +129,10 @@ TEST_F(WakeUpChecksTest, ACheckInFlightAcrossASuspendIsGivenUpAndStartedAgain) {
         ASSERT_NE(fresh.server(), broken);
         EXPECT_EQ(fresh.cycle.Account, 1);
         EXPECT_TRUE(fresh.cycle.connecting);
-        const std::string sent =
-            fresh.serve(Mailbox{.stat = "+OK 1 20", .headers = {"Subject: hi\r\n"}});
+        Mailbox box;
+        box.stat = "+OK 1 20";
+        box.headers = {"Subject: hi\r\n"};
+        const std::string sent = fresh.serve(box);
         EXPECT_NE(sent.find("TOP 1 0"), std::string::npos);
         EXPECT_EQ(fresh.cycle.Account, 0);
         EXPECT_TRUE(fresh.captioned("New Mail - Mivo"));

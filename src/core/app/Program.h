@@ -99,8 +99,13 @@ public:
     void keepDesktopOptionsIn(DesktopOptionsPort& options);
     DesktopOptionsStore& desktopOptions() { return m_desktopOptions; }
     // What a click on the main window, its deactivation and its end do.
-    // Checks at once after a resume or the network's return, from then on.
-    void listenForWakeUps(WakeEventsPort& events) { m_wakeUpChecks.listenTo(events); }
+    // Checks soon after a resume or the network's return, from then on; the
+    // uninstaller checks nothing.
+    void listenForWakeUps(WakeEventsPort& events) {
+        if (!m_mainWindowModel.uninstalling) {
+            m_wakeUpChecks.listenTo(events);
+        }
+    }
     WakeUpChecks& wakeUpChecks() { return m_wakeUpChecks; }
 
     void saveSettings() { m_settingsStore.save(); }

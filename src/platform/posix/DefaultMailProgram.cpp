@@ -154,9 +154,9 @@ std::optional<DefaultMailProgram> firstIn(const std::vector<KeyFile>& lists,
 
 XdgSearchFolders XdgSearchFolders::fromEnvironment() {
     XdgSearchFolders folders;
-    folders.configHome = configHome().value_or("");
+    folders.configHome = mivo::configHome().value_or("");
     folders.configDirs = folderList("XDG_CONFIG_DIRS", "/etc/xdg");
-    folders.dataHome = dataHome().value_or("");
+    folders.dataHome = mivo::dataHome().value_or("");
     folders.dataDirs = folderList("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
     const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
     for (std::string& name : split(desktops == nullptr ? "" : desktops, ':')) {

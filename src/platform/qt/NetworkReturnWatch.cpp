@@ -3,7 +3,7 @@
 namespace mivo {
 
 void NetworkReturnWatch::start() {
-    if (!QNetworkInformation::load(QNetworkInformation::Feature::Reachability)) {
+    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
         m_calls.unavailable();
         return;
     }
