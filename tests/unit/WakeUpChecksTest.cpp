@@ -67,6 +67,7 @@ TEST_F(WakeUpChecksTest, AnIdleProgramChecksSoonAfterAResumeOrTheNetworksReturn)
         fresh.window.Edit1.set(c.minutes);
         fresh.window.CheckBox2.set(c.timedChecks);
         fresh.tick(120);
+        const int ticksBefore = fresh.window.TickCount;
         c.resume ? events.listener.resumed() : events.listener.networkBack();
         fresh.timers.passTime(fresh.clock, WakeUpChecks::kSettleMilliseconds - 1,
                               TimerId::WakeSettle);
@@ -74,7 +75,7 @@ TEST_F(WakeUpChecksTest, AnIdleProgramChecksSoonAfterAResumeOrTheNetworksReturn)
         fresh.timers.passTime(fresh.clock, 1, TimerId::WakeSettle);
         EXPECT_EQ(fresh.cycle.connecting, c.line != nullptr);
         if (c.line == nullptr) {
-            EXPECT_EQ(fresh.window.TickCount, 120);  // the interval runs on as before
+            EXPECT_EQ(fresh.window.TickCount, ticksBefore);  // the interval runs on as before
             continue;
         }
         EXPECT_TRUE(fresh.logged(c.line));
