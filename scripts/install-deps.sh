@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
     # tool chain
     build-essential cmake ninja-build git
-    # Qt 6 Widgets, Core and Test, and the X and offscreen platform plugins
+    # Qt 6 Widgets, Core, Test, D-Bus and Network (its network information
+    # backends come with the run-time library), the X and offscreen plugins
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
     # POP3 over TLS, and the command the tests make their certificates with
     libssl-dev openssl

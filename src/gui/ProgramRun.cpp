@@ -9,7 +9,8 @@
 
 namespace mivo {
 
-int runProgram(Application& app, Program& program, QtUi& ui, ProgramWindows::Observers observers) {
+int runProgram(Application& app, Program& program, QtUi& ui, ProgramWindows::Observers observers,
+               std::function<void()> afterFirstShow) {
     std::unique_ptr<ProgramWindows> windows;
     try {
         const Application::CreationPhase creating(app);
@@ -26,7 +27,14 @@ int runProgram(Application& app, Program& program, QtUi& ui, ProgramWindows::Obs
     }
     // Shown from inside the loop, so its show step is a handler like any other.
     TUbo& mainWindow = windows->mainWindow();
-    QTimer::singleShot(0, &mainWindow, [&mainWindow, &ui] { showMainWindow(mainWindow, ui); });
+    QTimer::singleShot(0, &mainWindow,
+                       [&mainWindow, &ui, afterFirstShow = std::move(afterFirstShow)] {
+                           showMainWindow(mainWindow, ui);
+                           if (afterFirstShow) {
+                               // After the events the show itself brings.
+                               QTimer::singleShot(0, &mainWindow, afterFirstShow);
+                           }
+                       });
     return QApplication::exec();
 }
 

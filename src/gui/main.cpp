@@ -13,9 +13,10 @@
 #include "ProgramRun.h"
 #include "QtUi.h"
 #include "app/Program.h"
+#include "dbus/DBusNotifications.h"
+#include "dbus/SystemWakeEvents.h"
 #include "gmime/GMimeHeaderDecoder.h"
 #include "keyring/KeychainVault.h"
-#include "dbus/DBusNotifications.h"
 #include "posix/ArgumentBlanking.h"
 #include "posix/PosixDownloads.h"
 #include "posix/PosixProcesses.h"
@@ -69,7 +70,9 @@ int main(int argc, char** argv) {
         program.decodeHeadersWith(headerText);
         program.keepPasswordsIn(keyring);
         program.notifyThrough(notifications);
-        return mivo::runProgram(app, program, ui);
+        mivo::SystemWakeEvents wakeEvents;
+        return mivo::runProgram(app, program, ui, {},
+                                [&] { program.listenForWakeUps(wakeEvents); });
     } catch (const std::exception& error) {
         app.reportError(QString::fromStdString(error.what()));
     } catch (...) {

@@ -25,7 +25,8 @@ TEST(QtTimers, EveryTimerOfTheProgramCanRun) {
     QtTimers timers;
     for (const TimerId timer :
          {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3, TimerId::UninstallStep,
-          TimerId::ConnectionWatch, TimerId::NewMailAnimation, TimerId::UrgentNoticeStripes}) {
+          TimerId::ConnectionWatch, TimerId::NewMailAnimation, TimerId::UrgentNoticeStripes,
+          TimerId::WakeSettle}) {
         timers.setInterval(timer, 100);
         timers.setEnabled(timer, true);
         EXPECT_TRUE(timers.isRunning(timer)) << static_cast<int>(timer);

@@ -131,19 +131,26 @@ TEST_F(NewMailWindowTest, PicturesFollowInTurnOneAtATimeAndEveryShowStartsAtTheF
 TEST_F(NewMailWindowTest, RefreshFollowsTheSettingAndBringsTheWindowForwardOnlyWithMail) {
     struct Case {
         const char* emailProgram;
+        bool desktopHasMailProgram;
         bool bringAppToFront;
         const char* list;
         bool enabled;
         bool front;
     };
     const Case cases[] = {
-        {"thunderbird", true, "ann\tone\r\n", true, true},
-        {"", true, "ann\tone\r\n", false, true},
-        {"thunderbird", true, "", true, false},
-        {"thunderbird", false, "ann\tone\r\n", true, false},
+        {"thunderbird", false, true, "ann\tone\r\n", true, true},
+        {"", false, true, "ann\tone\r\n", false, true},
+        {"", true, true, "ann\tone\r\n", true, true},
+        {"thunderbird", false, true, "", true, false},
+        {"thunderbird", false, false, "ann\tone\r\n", true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.emailProgram << c.bringAppToFront << c.list);
+        SCOPED_TRACE(testing::Message()
+                     << c.emailProgram << c.desktopHasMailProgram << c.bringAppToFront << c.list);
+        processes.mailProgram.reset();
+        if (c.desktopHasMailProgram) {
+            processes.mailProgram = DefaultMailProgram{"Mail", {"mail-reader"}};
+        }
         window.EmailProgram.set(c.emailProgram);
         model().bringAppToFront.set(c.bringAppToFront);
         model().Memo1.set(c.list);
@@ -204,6 +211,56 @@ TEST_F(NewMailWindowTest, LaunchStartsTheProgramWithItsOptionsAndPicturesOpenThe
     behaviour().ImageClick();
     ASSERT_EQ(processes.starts.size(), 1U);
     EXPECT_EQ(processes.starts[0].arguments, (Lines{"xdg-open", "http://www.mivo.example.org/"}));
+}
+
+// Without a program set, the desktop's default mail program is started
+// without a message and named in the Log; a program set always wins.
+TEST_F(NewMailWindowTest, LaunchWithoutAProgramSetStartsTheDesktopsMailProgram) {
+    struct Case {
+        const char* name;
+        const char* setting;
+        std::optional<DefaultMailProgram> desktops;
+        int startResult;
+        Lines started;  // the arguments, none when nothing starts
+        Lines log;
+    };
+    const DefaultMailProgram mail{"Mail Reader", {"mail-reader", "--profile", "home"}};
+    const std::vector<Case> cases = {
+        {"the desktop's",
+         "",
+         mail,
+         0,
+         mail.commandWords,
+         {"Launching the default mail program: Mail Reader"}},
+        {"the desktop's, failing",
+         "",
+         mail,
+         2,
+         mail.commandWords,
+         {"Launching the default mail program: Mail Reader", "CreateProcess Failed err",
+          "File Not Found"}},
+        {"the setting's", "other-reader", mail, 0, {"other-reader"}, {}},
+        {"none", "", std::nullopt, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        processes.starts.clear();
+        processes.results = {c.startResult};
+        processes.mailProgram = c.desktops;
+        window.EmailProgram.set(c.setting);
+        behaviour().FormActivate();
+        logLines.clear();
+        behaviour().LaunchClick();
+        if (c.started.empty()) {
+            EXPECT_TRUE(processes.starts.empty());
+        } else {
+            ASSERT_EQ(processes.starts.size(), 1U);
+            EXPECT_EQ(processes.starts[0].arguments, c.started);
+            EXPECT_EQ(processes.starts[0].workingDirectory, std::nullopt);
+        }
+        EXPECT_EQ(logLines, c.log);
+        EXPECT_EQ(model().LaunchCaption.get(), "Launch Email");
+    }
 }
 
 }  // namespace

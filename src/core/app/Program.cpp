@@ -33,6 +33,7 @@ Program::Program(Ports ports, std::vector<std::string> arguments)
                     m_headerText}),
       m_trayTip({m_mainWindowModel, m_accountsDialog, ports.clock, m_presence}),
       m_newMailNotifier({m_accountsDialog, m_desktopOptions, m_newMailWindowBehaviour, m_log}),
+      m_wakeUpChecks(m_checkCycle, m_cycle, m_mainWindowModel, m_reports, ports.timers),
       m_settingsStore({m_mainWindowModel, m_cycle, m_checkTimer, m_presence,
                        m_advancedOptionsBehaviour, m_launcher, m_log, m_transport, ports.settings,
                        ports.random}),

@@ -13,6 +13,7 @@
 #include "cycle/CycleReport.h"
 #include "cycle/NewMailSummary.h"
 #include "cycle/TrayTip.h"
+#include "cycle/WakeUpChecks.h"
 #include "desktop/DesktopOptionsStore.h"
 #include "desktop/KeyringPasswords.h"
 #include "desktop/NewMailNotifier.h"
@@ -30,8 +31,8 @@
 #include "ports/DownloadPort.h"
 #include "ports/HeaderTextDecoder.h"
 #include "ports/InstallationPort.h"
-#include "ports/PasswordVaultPort.h"
 #include "ports/NotificationPort.h"
+#include "ports/PasswordVaultPort.h"
 #include "ports/ProcessPort.h"
 #include "ports/RandomPort.h"
 #include "ports/SettingsPort.h"
@@ -39,6 +40,7 @@
 #include "ports/StatePort.h"
 #include "ports/TimerPort.h"
 #include "ports/UiPort.h"
+#include "ports/WakeEventsPort.h"
 #include "report/CheckReports.h"
 #include "report/StatusCaption.h"
 #include "settings/SettingsStore.h"
@@ -117,6 +119,14 @@ public:
     void notifyThrough(NotificationPort& notifications) {
         m_newMailNotifier.notifyThrough(notifications);
     }
+    // Checks soon after a resume or the network's return, from then on; the
+    // uninstaller checks nothing.
+    void listenForWakeUps(WakeEventsPort& events) {
+        if (!m_mainWindowModel.uninstalling) {
+            m_wakeUpChecks.listenTo(events);
+        }
+    }
+    WakeUpChecks& wakeUpChecks() { return m_wakeUpChecks; }
     // What a click on the main window, its deactivation and its end do.
     void saveSettings() { m_settingsStore.save(); }
     const SettingsStore& settingsStore() const { return m_settingsStore; }
@@ -197,6 +207,7 @@ private:
     CheckCycle m_checkCycle;
     TrayTip m_trayTip;
     NewMailNotifier m_newMailNotifier;
+    WakeUpChecks m_wakeUpChecks;
     SettingsStore m_settingsStore;
     KeyringPasswords m_keyringPasswords;
     UninstallSteps m_uninstallSteps;

@@ -339,6 +339,30 @@ void CheckCycle::connectTimeout() {
     dropConnection();
 }
 
+void CheckCycle::checkEarly() {
+    m_window.TickCount = 0;
+    m_reports.caption(accountTag(m_cycle.Account + 1) + "Checking for new mail - Mivo");
+    checkNow();
+}
+
+// Ends the connection the way the watch that would have seen it die ends it.
+void CheckCycle::giveUpConnection() {
+    const int account = m_cycle.Account;
+    if (m_cycle.connected) {
+        closeConnection("Select failed " + socketErrorText(socket_error::TimedOut), false);
+    } else if (m_cycle.connecting) {
+        connectTimeout();
+    } else {
+        return;
+    }
+    // The next Check now takes the account again from the start, unless its
+    // conversation had listed new mail: those messages count as seen, and a
+    // new start would drop their list unannounced.
+    if (m_accountsDialog.Memon[account].get().empty()) {
+        m_cycle.Account = account - 1;
+    }
+}
+
 void CheckCycle::timedStart() {
     m_reports.log("Timer initiated mail check.");
     m_reports.log("Time: ");

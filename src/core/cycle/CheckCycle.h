@@ -73,6 +73,15 @@ public:
     // kept for the next start.
     void reset();
 
+    // A check that starts before its time (after a resume or the network's
+    // return): the interval counts on from it, and the cycle goes on with the
+    // account after the one it stopped at.
+    void checkEarly();
+    // Gives up the connection open now as the silence watch would, without
+    // waiting for it. The cycle stops until the next Check now, which checks
+    // this account again unless it had already listed new mail.
+    void giveUpConnection();
+
     // Observers of the end of every cycle, run after the summary is shown.
     void onCycleEnded(std::function<void(const CycleReport&)> observer);
 

@@ -50,6 +50,16 @@ bool Launcher::RunProgram(const std::optional<std::string>& programPath,
         arguments = programArguments(
             commandLine, [this](const std::string& name) { return m_processes.isProgram(name); });
     }
+    return start(arguments, workingDirectory);
+}
+
+bool Launcher::StartMailProgram(const DefaultMailProgram& program) {
+    m_log.append("Launching the default mail program: " + program.name);
+    return start(program.commandWords, std::nullopt);
+}
+
+bool Launcher::start(const std::vector<std::string>& arguments,
+                     const std::optional<std::string>& workingDirectory) {
     const int result = arguments.empty() ? start_result::kFileNotFound
                                          : m_processes.startProgram(arguments, workingDirectory);
     if (result == start_result::kStarted) {

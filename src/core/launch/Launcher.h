@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "launch/CommandLineWords.h"
 #include "log/Log.h"
@@ -26,6 +27,14 @@ public:
     bool RunProgram(const std::optional<std::string>& programPath, const CommandLine& commandLine,
                     const std::optional<std::string>& workingDirectory = std::nullopt);
 
+    // The desktop's default mail program, looked up afresh each time.
+    std::optional<DefaultMailProgram> defaultMailProgram() {
+        return m_processes.defaultMailProgram();
+    }
+    // Starts `program` without a message, naming it in the Log; a failure
+    // is reported as RunProgram reports it.
+    bool StartMailProgram(const DefaultMailProgram& program);
+
     // The browser's program with quotes first, then without; when neither
     // starts, the user is told in a message box.
     void OpenWebSite();
@@ -33,6 +42,8 @@ public:
     void OpenHelp();
 
 private:
+    bool start(const std::vector<std::string>& arguments,
+               const std::optional<std::string>& workingDirectory);
     // Runs a browser command line and logs whether it started.
     bool launchBrowser(const std::string& commandLine, const char* failureLine);
 

@@ -16,6 +16,15 @@ inline constexpr int kPathNotFound = 3;
 inline constexpr int kAccessDenied = 5;
 }  // namespace start_result
 
+// The program the desktop opens mailto: addresses with: its name for the
+// user, and the words that start it without a message.
+struct DefaultMailProgram {
+    std::string name;
+    std::vector<std::string> commandWords;
+
+    friend bool operator==(const DefaultMailProgram&, const DefaultMailProgram&) = default;
+};
+
 class ProcessPort {
 public:
     virtual ~ProcessPort() = default;
@@ -35,6 +44,9 @@ public:
 
     // The command that opens a web address, "%1" standing for the address.
     virtual std::string browserCommand() = 0;
+
+    // The desktop's default mail program; none when it has none.
+    virtual std::optional<DefaultMailProgram> defaultMailProgram() = 0;
 };
 
 }  // namespace mivo

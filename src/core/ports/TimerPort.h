@@ -18,6 +18,9 @@ enum class TimerId {
     // while its window is shown.
     NewMailAnimation,     // 100 ms, the next picture of the animation
     UrgentNoticeStripes,  // 300 ms, the stripes and the Continue button
+    // Not a window timer: the wait after a resume or the network's return
+    // before the check that follows it.
+    WakeSettle,
 };
 
 class TimerPort {

@@ -11,7 +11,9 @@ NewMailWindow::NewMailWindow(Parts parts) : m_parts(parts) {
 
 void NewMailWindow::refresh() {
     NewMailWindowModel& model = m_parts.model;
-    model.LaunchEnabled.set(!m_parts.mainWindow.EmailProgram.get().empty());
+    // Without a program of the user's own, the desktop's mail program.
+    model.LaunchEnabled.set(!m_parts.mainWindow.EmailProgram.get().empty() ||
+                            m_parts.launcher.defaultMailProgram().has_value());
     // An outcome reported on the button is news only until the window
     // comes up again.
     model.LaunchCaption.set("Launch Email");
@@ -68,6 +70,13 @@ void NewMailWindow::FormClose() {
 }
 
 void NewMailWindow::LaunchClick() {
+    if (m_parts.mainWindow.EmailProgram.get().empty()) {
+        // The button keeps its caption, as for a program set without ".exe".
+        if (const auto program = m_parts.launcher.defaultMailProgram()) {
+            m_parts.launcher.StartMailProgram(*program);
+        }
+        return;
+    }
     const EmailProgramLaunch launch = emailProgramLaunch(m_parts.mainWindow.EmailProgram.get());
     Launcher& launcher = m_parts.launcher;
     if (!launch.splitAtExe) {

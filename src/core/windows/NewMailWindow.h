@@ -32,8 +32,9 @@ public:
     NewMailWindow(const NewMailWindow&) = delete;
     NewMailWindow& operator=(const NewMailWindow&) = delete;
 
-    // The refresh step of creation and of every activation: Launch as the
-    // e-mail program setting allows, and the application to the front
+    // The refresh step of creation and of every activation: Launch enabled
+    // while there is a program to start (the e-mail program setting, else
+    // the desktop's default mail program), and the application to the front
     // when the window has mail to show and the user asked for it.
     void FormCreate() { refresh(); }
     void FormActivate() { refresh(); }

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "posix/DefaultMailProgram.h"
+
 extern char** environ;
 
 namespace mivo {
@@ -185,6 +187,10 @@ std::string PosixProcesses::browserCommand() {
         return browser;
     }
     return "\"xdg-open\" \"%1\"";
+}
+
+std::optional<DefaultMailProgram> PosixProcesses::defaultMailProgram() {
+    return findDefaultMailProgram(XdgSearchFolders::fromEnvironment());
 }
 
 }  // namespace mivo

@@ -18,6 +18,7 @@ public:
     bool isProgram(const std::string& name) override;
     // `$BROWSER` when it is set and not empty, else the desktop's opener.
     std::string browserCommand() override;
+    std::optional<DefaultMailProgram> defaultMailProgram() override;
 
     const ChildReaper& reaper() const { return m_reaper; }
 

@@ -20,6 +20,7 @@
 #include "ports/StatePort.h"
 #include "ports/TimerPort.h"
 #include "ports/UiPort.h"
+#include "ports/WakeEventsPort.h"
 
 namespace mivo::test {
 
@@ -159,8 +160,9 @@ public:
     std::vector<Start> starts;
     std::vector<int> results;  // one per start in turn, then 0 for ever
     std::string browser = "\"xdg-open\" \"%1\"";
-    std::function<void(const Start&)> onStart;  // run as each start is asked for
-    std::set<std::string> programs;             // the names isProgram knows
+    std::function<void(const Start&)> onStart;      // run as each start is asked for
+    std::set<std::string> programs;                 // the names isProgram knows
+    std::optional<DefaultMailProgram> mailProgram;  // the desktop's, none by default
 
     int startProgram(const std::vector<std::string>& arguments,
                      const std::optional<std::string>& workingDirectory) override {
@@ -173,6 +175,7 @@ public:
     }
     bool isProgram(const std::string& name) override { return programs.contains(name); }
     std::string browserCommand() override { return browser; }
+    std::optional<DefaultMailProgram> defaultMailProgram() override { return mailProgram; }
 };
 
 // The user's folders as a test names them, and the removals asked for, in
@@ -357,6 +360,14 @@ public:
         messageBoxes.push_back({title, text});
     }
     void showHelp() override { ++helpShown; }
+};
+
+// The machine's suspends and network changes, made by the test through the
+// listener the program gave.
+class FakeWakeEvents : public WakeEventsPort {
+public:
+    Listener listener;
+    void listen(Listener given) override { listener = std::move(given); }
 };
 
 }  // namespace mivo::test

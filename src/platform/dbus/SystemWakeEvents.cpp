@@ -1,0 +1,18 @@
+#include "dbus/SystemWakeEvents.h"
+
+namespace mivo {
+
+void SystemWakeEvents::listen(Listener listener) {
+    m_listener = std::move(listener);
+    m_sleep = std::make_unique<LogindSleepWatch>(
+        LogindSleepWatch::Calls{[this](bool goingToSleep) {
+                                    goingToSleep ? m_listener.suspending() : m_listener.resumed();
+                                },
+                                [this] { m_listener.unavailable(Source::Sleep); }});
+    m_network = std::make_unique<NetworkReturnWatch>(NetworkReturnWatch::Calls{
+        [this] { m_listener.networkBack(); }, [this] { m_listener.unavailable(Source::Network); }});
+    m_sleep->start();
+    m_network->start();
+}
+
+}  // namespace mivo

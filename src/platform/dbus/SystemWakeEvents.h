@@ -1,0 +1,24 @@
+#pragma once
+// The machine's resumes and network changes on Linux: the login manager on
+// the system bus, and Qt's network information. Nothing is connected or
+// loaded until the program listens.
+
+#include <memory>
+
+#include "dbus/LogindSleepWatch.h"
+#include "ports/WakeEventsPort.h"
+#include "qt/NetworkReturnWatch.h"
+
+namespace mivo {
+
+class SystemWakeEvents : public WakeEventsPort {
+public:
+    void listen(Listener listener) override;
+
+private:
+    Listener m_listener;
+    std::unique_ptr<LogindSleepWatch> m_sleep;
+    std::unique_ptr<NetworkReturnWatch> m_network;
+};
+
+}  // namespace mivo
