@@ -116,8 +116,7 @@ TEST_F(UninstallStepsTest, AnInstallationGoesWithItsFoldersButTheSharedOnesStay)
     uninstall(home + "/.local/bin/mivo");
     std::vector<std::string> gone = kInstalled;
     gone.insert(gone.end(), {".config/Mivo.exe/Mivo.exe", ".local/share/applications/Mivo",
-                             ".local/bin", ".local/state/mivo", ".config/mivo",
-                             ".local/lib/mivo"});
+                             ".local/bin", ".local/state/mivo", ".config/mivo", ".local/lib/mivo"});
     for (const std::string& path : gone) {
         EXPECT_FALSE(exists(path)) << path;
     }

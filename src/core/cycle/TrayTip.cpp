@@ -64,13 +64,17 @@ void TrayTip::mailDone() {
 TrayIconLook TrayTip::look() const {
     TrayIconLook look;
     if (m_waiting > 0) {
-        look.tip += "\n" + waitingLine(m_waiting);
+        // Appended piece by piece: GCC 12 takes `"\n" + text` for an
+        // overlapping copy (-Wrestrict) it cannot be.
+        look.tip += '\n';
+        look.tip += waitingLine(m_waiting);
         look.count = m_waiting > kLargestShownCount ? kTooManyToShow : std::to_string(m_waiting);
     }
     const LocalTime now = m_parts.clock.now();
     for (int account = 1; account <= kAccountCount; ++account) {
         if (m_accounts[account].tried) {
-            look.tip += "\n" + accountLine(account, m_accounts[account], now);
+            look.tip += '\n';
+            look.tip += accountLine(account, m_accounts[account], now);
         }
     }
     return look;
@@ -86,10 +90,12 @@ std::string TrayTip::accountLine(int account, const AccountCheck& check,
     if (check.failed) {
         line += ": check failed";
         if (check.lastChecked) {
-            line += ", last checked " + checkTime(*check.lastChecked, now);
+            line += ", last checked ";
+            line += checkTime(*check.lastChecked, now);
         }
     } else if (check.lastChecked) {
-        line += ": checked " + checkTime(*check.lastChecked, now);
+        line += ": checked ";
+        line += checkTime(*check.lastChecked, now);
     }
     return line;
 }
