@@ -104,7 +104,13 @@ TEST_F(NewMailWindowGui, LayoutAtCreation) {
 std::string summaryOf(const char* account, int messages, const std::string& subject = "Hello") {
     std::string summary = std::string("    ") + account + "  Wed Jan 03 09:05:07 2001\r\n";
     for (int i = 1; i <= messages; ++i) {
-        summary += "Sender " + std::to_string(i) + " <sender@localhost>\t" + subject + "\r\n";
+        // Appended piece by piece: GCC 12 reports `"Sender " + std::to_string(i)`
+        // as an overlapping copy (-Wrestrict) in a Release build.
+        summary += "Sender ";
+        summary += std::to_string(i);
+        summary += " <sender@localhost>\t";
+        summary += subject;
+        summary += "\r\n";
     }
     return summary;
 }

@@ -95,8 +95,10 @@ protected:
         for (int n = 1; n <= total; ++n) {
             listing += std::to_string(n) + " id-" + std::to_string(n) + "\r\n";
         }
-        std::vector<std::string> replies = {"+OK ready\r\n", "+OK\r\n", "+OK\r\n",
-                                            "+OK " + std::to_string(total) + " 99\r\n",
+        std::string stat = "+OK ";
+        stat += std::to_string(total);
+        stat += " 99\r\n";
+        std::vector<std::string> replies = {"+OK ready\r\n", "+OK\r\n", "+OK\r\n", stat,
                                             listing + ".\r\n"};
         for (const std::string& sender : from) {
             replies.push_back("+OK\r\nFrom: " + sender + "\r\nSubject: Hi\r\n\r\n.\r\n");

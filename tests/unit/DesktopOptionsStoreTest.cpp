@@ -48,8 +48,10 @@ TEST_F(DesktopOptionsStoreTest, AChangeIsWrittenOnceAndEveryWatcherToldInOrder) 
     EXPECT_FALSE(store.current().notifications) << "read from the file";
     std::vector<std::string> told;
     store.onChanged([&](const DesktopOptions& before, const DesktopOptions& after) {
-        told.push_back("first " + std::to_string(before.passwordsInKeyring) + "->" +
-                       std::to_string(after.passwordsInKeyring));
+        std::string change = "first ";
+        change += before.passwordsInKeyring ? "1->" : "0->";
+        change += after.passwordsInKeyring ? '1' : '0';
+        told.push_back(change);
     });
     store.onChanged(
         [&](const DesktopOptions&, const DesktopOptions&) { told.emplace_back("second"); });

@@ -51,7 +51,9 @@ struct Started : test::FakeProgramPorts {
         }
     }
     std::string savedKey(int account) const {
-        return std::string(settings::valueOf(settings.stored.text, "PW" + std::to_string(account)));
+        std::string key = "PW";
+        key += std::to_string(account);
+        return std::string(settings::valueOf(settings.stored.text, key));
     }
     void turnKeyring(bool on) {
         DesktopOptions changed = program.desktopOptions().current();

@@ -29,7 +29,13 @@ using test::Mailbox;
 std::string messageLines(int first, int last) {
     std::string lines;
     for (int n = first; n <= last; ++n) {
-        lines += "S" + std::to_string(n) + "\tT" + std::to_string(n) + "\r\n";
+        // Appended piece by piece: GCC 12 reports `"S" + std::to_string(n)` as
+        // an overlapping copy (-Wrestrict) in a Release build.
+        lines += 'S';
+        lines += std::to_string(n);
+        lines += "\tT";
+        lines += std::to_string(n);
+        lines += "\r\n";
     }
     return lines;
 }
@@ -102,7 +108,9 @@ public:
     }
     void checkFinding(std::vector<std::string> headers) {
         Mailbox box;
-        box.stat = "+OK " + std::to_string(headers.size()) + " 99";
+        box.stat = "+OK ";
+        box.stat += std::to_string(headers.size());
+        box.stat += " 99";
         box.headers = std::move(headers);
         checkNow();
         serve(box);

@@ -109,10 +109,17 @@ TEST(RuleMatching, LinesBeginWithTheFieldAllButItsLastLetterAndHoldTheText) {
 // A rule typed as people read a header matches it however it was encoded,
 // and a rule written for the encoded form goes on matching.
 TEST(RuleMatching, TheTextIsLookedForInTheLineAsSentAndDecoded) {
+    // Plain texts, not strings: GCC 12 at -O3 takes a table of strings for
+    // one read before it is written (-Wmaybe-uninitialized).
+    struct TypedRule {
+        int number;
+        int field;
+        const char* text;
+    };
     struct Case {
         const char* name;
-        RuleSetting rule;
-        std::string headers;
+        TypedRule rule;
+        const char* headers;
         int matchedLines;
     };
     const Case cases[] = {

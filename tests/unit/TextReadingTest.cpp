@@ -78,12 +78,16 @@ TEST(HeaderFields, CutValuesAt103CharactersNeverInsideOne) {
     for (int i = 0; i < 300; ++i) {
         accented += "\xc3\xa9";  // é
     }
+    // Built by appending: GCC 12 reports `"x" + accented.substr(...)` as an
+    // overlapping copy (-Wrestrict) in a Release build.
+    const std::string xAccented = std::string(1, 'x').append(accented);
+    const std::string xAccentedCut = std::string(1, 'x').append(accented, 0, 204);
     const std::pair<std::string, std::string> cases[] = {
         {ascii, ascii.substr(0, 103)},
         {ascii.substr(0, 103), ascii.substr(0, 103)},
         {ascii.substr(0, 102), ascii.substr(0, 102)},
         {accented, accented.substr(0, 206)},
-        {"x" + accented, "x" + accented.substr(0, 204)},
+        {xAccented, xAccentedCut},
         // Bytes that are no UTF-8 (text shown as it came) count one each.
         {std::string(300, '\xe9'), std::string(103, '\xe9')},
         {"", ""},

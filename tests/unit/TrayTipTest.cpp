@@ -140,9 +140,16 @@ protected:
 
     static Mailbox withMessages(int count) {
         Mailbox box;
-        box.stat = "+OK " + std::to_string(count) + " 0";
+        // Appended piece by piece: GCC 12 reports `"+OK " + std::to_string(n)`
+        // as an overlapping copy (-Wrestrict) in a Release build.
+        box.stat = "+OK ";
+        box.stat += std::to_string(count);
+        box.stat += " 0";
         for (int n = 1; n <= count; ++n) {
-            box.headers.push_back("From: ann\r\nSubject: " + std::to_string(n) + "\r\n");
+            std::string header = "From: ann\r\nSubject: ";
+            header += std::to_string(n);
+            header += "\r\n";
+            box.headers.push_back(header);
         }
         return box;
     }
