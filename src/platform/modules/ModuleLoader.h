@@ -2,9 +2,10 @@
 // Adapters a user may never need live in shared modules that the program
 // loads the first time it needs them, so a start without them maps none of
 // their libraries. A module is looked for in the installation's module folder
-// (lib/mivo/modules beside the "bin" holding the running program), then by
-// its name alone through the program's run path, which a build tree points
-// at its own module folder. A loaded module stays loaded to the end.
+// (lib/mivo/modules beside the "bin" holding the running program), then in
+// the folders of the program's library search path, whose run path a build
+// tree points at its own module folder. A loaded module stays loaded to the
+// end.
 
 #include <string>
 #include <string_view>
