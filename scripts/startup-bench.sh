@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # How long the desktop program takes from its start to its first window,
-# beside a bare Qt Widgets window in the same run: both are started many
-# times, alternating, on one private Xvfb display without a window manager,
+# beside a bare Qt Widgets window, empty and with one line of text, in the
+# same run: all are started many times, in turns, on one private Xvfb
+# display without a window manager,
 # with a HOME and settings of their own (one plain account, the default
 # interval), and timed by bench/FirstWindowTimer.cpp from just before the
 # start to the display's map of the first window. Prints the medians and
-# their ratio. Run by hand; nothing here is part of the tests.
+# the program's ratios to both bare windows. Run by hand; nothing here is part of the tests.
 #
 #   scripts/startup-bench.sh                        # 31 runs each
 #   STARTUP_RUNS=51 scripts/startup-bench.sh
@@ -72,15 +73,14 @@ run() {
 # A first start of each fills the page cache; it is not counted.
 run warm-up "$mivo"
 run warm-up "$bare"
+run warm-up "$bare" --text
 for i in $(seq "$runs"); do
-    # Alternating which goes first spreads the machine's drift over both.
-    if ((i % 2)); then
-        run mivo "$mivo"
-        run bare "$bare"
-    else
-        run bare "$bare"
-        run mivo "$mivo"
-    fi
+    # Rotating which goes first spreads the machine's drift over all three.
+    case $((i % 3)) in
+        0) run mivo "$mivo"; run bare "$bare"; run text "$bare" --text ;;
+        1) run bare "$bare"; run text "$bare" --text; run mivo "$mivo" ;;
+        *) run text "$bare" --text; run mivo "$mivo"; run bare "$bare" ;;
+    esac
 done
 
 # median FILE: the middle value (the mean of the middle two for an even count).
@@ -91,14 +91,21 @@ quartiles() {
     sort -n "$1" | awk '{ v[NR] = $1 } END { printf "%.1f to %.1f", v[int((NR + 3) / 4)], v[int((3 * NR + 1) / 4)] }'
 }
 
-echo "Start to first window mapped, $runs runs each, alternating (no window manager):"
+echo "Start to first window mapped, $runs runs each, in turns (no window manager):"
 echo
 echo "| program | median ms | middle half ms |"
 echo "|---|---|---|"
-for label in mivo bare; do
-    name=$([ "$label" = mivo ] && echo "mivo" || echo "bare window")
+for label in mivo bare text; do
+    case "$label" in
+        mivo) name="mivo" ;;
+        bare) name="bare window" ;;
+        *) name="bare window with one line of text" ;;
+    esac
     printf '| %s | %.1f | %s |\n' "$name" "$(median "$work/$label")" "$(quartiles "$work/$label")"
 done
 echo
 awk -v m="$(median "$work/mivo")" -v b="$(median "$work/bare")" \
     'BEGIN { r = m / b; printf "mivo / bare window: %.2fx (goal 1.2: %s)\n", r, r <= 1.2 ? "met" : "missed" }'
+# Fonts: what any window with a caption pays before its first map.
+awk -v m="$(median "$work/mivo")" -v t="$(median "$work/text")" \
+    'BEGIN { printf "mivo / bare window with text: %.2fx\n", m / t }'
