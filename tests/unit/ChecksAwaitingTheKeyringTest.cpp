@@ -164,5 +164,24 @@ TEST(ChecksAwaitingTheKeyring, APasswordTypedMeanwhileIsCheckedAtOnce) {
     EXPECT_FALSE(run.cycle.connecting);
 }
 
+// A cycle that stopped at an account (its connection timed out) goes on to
+// its end first; the check that follows takes the waiting account.
+TEST(ChecksAwaitingTheKeyring, ACycleStoppedPartWayEndsBeforeTheCheck) {
+    KeyringStart run(storedSettings());
+    run.vault.entries = {{"alice@127.0.0.1", "abc"}};
+    run.checkNow();
+    run.tick(74);
+    ASSERT_TRUE(run.logged("Opening TCP port to POP3 Error!(Timeout)"));
+    ASSERT_EQ(run.cycle.Account, 2);
+    ASSERT_FALSE(run.cycle.connecting);
+
+    run.vault.answerHeld();
+    const std::vector<std::string> transcripts = run.serveAll();
+    EXPECT_EQ(run.reports.size(), 2U);
+    EXPECT_EQ(run.count(kKeyringAnsweredLine), 1);
+    EXPECT_TRUE(sentPassword(transcripts, "abc"));
+    EXPECT_EQ(run.cycle.Account, 0);
+}
+
 }  // namespace
 }  // namespace mivo
