@@ -49,7 +49,15 @@ inline void enterAccount(Program& program, int account, const std::string& user,
 // build as many as it likes.
 class ProgramOnFakes : public FakeProgramPorts {
 public:
-    ProgramOnFakes() {
+    // For a test that starts the program from its stored settings, as the
+    // desktop program does: it calls program.startUp() itself.
+    struct StartsFromSettings {};
+
+    ProgramOnFakes() : ProgramOnFakes(true) {}
+    explicit ProgramOnFakes(StartsFromSettings) : ProgramOnFakes(false) {}
+
+private:
+    explicit ProgramOnFakes(bool inService) {
         timers.clock = &clock;
         // What the windows' hide events run in the desktop program.
         ui.onHidden[WindowId::Accounts] = [this] { program.accountsDialogBehaviour().FormHide(); };
@@ -58,10 +66,13 @@ public:
         ui.onHidden[WindowId::UrgentNotice] = [this] {
             program.urgentNoticeBehaviour().FormHide();
         };
-        program.bringIntoService();
+        if (inService) {
+            program.bringIntoService();
+        }
         program.log().onAppend([this](std::string_view text) { logLines.emplace_back(text); });
     }
 
+public:
     void setAccount(int account, const std::string& user, const std::string& pass,
                     const std::string& pop) {
         enterAccount(program, account, user, pass, pop);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,60 @@ TEST_F(PasswordsInKeyring, AccountsGivenForOneRunNeverReachTheKeyring) {
     oneOff.turnKeyring(false);
     oneOff.turnKeyring(true);
     EXPECT_TRUE(vault.requests.empty());
+}
+
+// The settings step of the uninstaller takes the keyring's entries with it,
+// without waiting for the keyring, and nothing moves into it meanwhile.
+TEST_F(PasswordsInKeyring, UninstallRemovesEveryAccountsEntryWithoutWaiting) {
+    struct Case {
+        const char* name;
+        bool optionOn;
+        bool answers;
+        std::optional<VaultAnswer::Outcome> failure;
+        std::vector<std::string> removals;
+        int failureLines;
+    };
+    const std::vector<std::string> both = {"remove alice@localhost", "remove bob@127.0.0.1:1110"};
+    const Case cases[] = {
+        {"option off", false, true, std::nullopt, {}, 0},
+        {"removed", true, true, std::nullopt, both, 0},
+        {"never answered", true, false, std::nullopt, both, 0},
+        {"removals fail", true, true, VaultAnswer::Outcome::Failed, both, 1},
+        {"no keyring", true, true, VaultAnswer::Outcome::Unavailable, both, 1},
+    };
+    // Account 1's password is in the keyring, account 2's still in the
+    // settings; account 3 names account 1's mailbox again.
+    const std::string stored =
+        settingsWith({{"alice", "", "localhost"}, kTwoAccounts[1], {"alice", "", "localhost"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakePasswordVault keyring;
+        keyring.entries = {{"alice@localhost", "abc"}, {"carol@elsewhere", "kept"}};
+        keyring.holdAnswers = !c.answers;
+        keyring.failure = c.failure;
+        test::FakeDesktopOptions desktop;
+        desktop.stored.passwordsInKeyring = c.optionOn;
+        Started run(keyring, desktop, {"uninstall"});
+        run.timers.clock = &run.clock;
+        run.settings.store(stored);
+        run.program.startUp();
+        EXPECT_TRUE(keyring.requests.empty()) << "nothing read or stored while uninstalling";
+
+        run.timers.passTime(run.clock, 1500, TimerId::UninstallStep);
+        EXPECT_EQ(run.settings.removals, 1);
+        EXPECT_EQ(keyring.requests, c.removals);
+        run.timers.passTime(run.clock, 2000, TimerId::UninstallStep);
+        EXPECT_TRUE(run.program.uninstallWindow().DONEVisible.get());
+        EXPECT_EQ(keyring.requests, c.removals) << "asked once, and nothing else";
+        int failureLines = 0;
+        for (const std::string& line : run.log) {
+            failureLines += line.starts_with("Keyring entries not removed: ") ? 1 : 0;
+        }
+        EXPECT_EQ(failureLines, c.failureLines);
+        if (c.optionOn && c.answers && !c.failure) {
+            EXPECT_EQ(keyring.entries, (Entries{{"carol@elsewhere", "kept"}}));
+        }
+    }
 }
 
 }  // namespace

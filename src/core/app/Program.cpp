@@ -49,6 +49,9 @@ Program::Program(Ports ports, std::vector<std::string> arguments)
                     m_presence, m_checkCycle, m_checkTimer, m_settingsStore,
                     m_advancedOptionsBehaviour, m_accountsDialogBehaviour, m_launcher}) {
     m_settingsStore.keepPasswordsIn(m_keyringPasswords);
+    m_keyringPasswords.onReadsAnswered([this] { m_checkCycle.passwordsRead(); });
+    m_uninstallSteps.removeKeyringEntriesToo(
+        [this] { m_keyringPasswords.removeEntriesOfAccounts(); });
     m_mainWindowModel.defaultTempDir = ports.settings.temporaryDirectory();
     m_mainWindowModel.TEMPDIR.set(m_mainWindowModel.defaultTempDir);
     // The main-window timers.

@@ -80,6 +80,11 @@ void CheckCycle::checkNow() {
     m_cycle.accountError[account] = false;
     m_reports.forgetFailure(account);
     copyAccountIntoWorkingFields(account);
+    if (m_cycle.passwordBeingRead[account] && m_window.Pass.get().empty()) {
+        skipPasswordBeingRead(account);
+        checkNow();
+        return;
+    }
     const bool noUser = m_window.User.get().empty();
     const bool noPass = m_window.Pass.get().empty();
     const bool noPop = m_window.POP.get().empty();
@@ -110,6 +115,37 @@ void CheckCycle::skipRefusedLogin(int account) {
     m_reports.log("Account #" + std::to_string(account) +
                   " not checked: the server refused its login. Edit the account or press "
                   "\"Check now!\" to try it again.");
+}
+
+// Neither the user's fault nor the server's: no red number and no options
+// area, but the end of the cycle must not say "No New Mail" over it.
+void CheckCycle::skipPasswordBeingRead(int account) {
+    m_report.accounts[account] = CycleReport::Account::Failed;
+    m_checkWhenPasswordsRead = true;
+    m_reports.log("Account #" + std::to_string(account) +
+                  " not checked: its password is still being read from the keyring. It is "
+                  "checked once the keyring answers.");
+    m_reports.accountFailure(account, accountTag(account) + "Waiting for the keyring - Mivo");
+}
+
+void CheckCycle::passwordsRead() {
+    checkAfterPasswordsRead();
+}
+
+void CheckCycle::checkAfterPasswordsRead() {
+    if (!m_checkWhenPasswordsRead || m_cycle.anyPasswordBeingRead() || m_cycle.connected ||
+        m_cycle.connecting || m_cycle.terminating) {
+        return;
+    }
+    if (m_cycle.Account != 0) {
+        // A cycle stopped part-way goes on first; its end starts the check,
+        // which takes the skipped accounts from the first.
+        checkEarly();
+        return;
+    }
+    m_checkWhenPasswordsRead = false;
+    m_reports.log("Keyring answered: checking for new mail.");
+    checkEarly();
 }
 
 void CheckCycle::copyAccountIntoWorkingFields(int account) {
@@ -396,6 +432,7 @@ void CheckCycle::endCycle() {
     for (const auto& observer : m_cycleObservers) {
         observer(report);
     }
+    checkAfterPasswordsRead();
 }
 
 void CheckCycle::reset() {

@@ -63,7 +63,8 @@ public:
 
     // Starts a cycle or moves it on to the next account; calls itself for
     // every account it skips. An account whose login was refused is skipped
-    // until the user edits it, presses "Check now!" or Reset.
+    // until the user edits it, presses "Check now!" or Reset; one whose
+    // password the keyring has not yet given, until the keyring answers.
     void checkNow();
     // The user pressed "Check now!": refused logins are tried again.
     void checkNowPressed();
@@ -82,6 +83,11 @@ public:
     // this account again unless it had already listed new mail.
     void giveUpConnection();
 
+    // The keyring has answered the last read of the start. If a check
+    // skipped an account for it, one check starts: now, or once the cycle
+    // in flight has ended.
+    void passwordsRead();
+
     // Observers of the end of every cycle, run after the summary is shown.
     void onCycleEnded(std::function<void(const CycleReport&)> observer);
 
@@ -89,6 +95,8 @@ private:
     void copyAccountIntoWorkingFields(int account);
     void reportIncompleteAccount(int account);
     void skipRefusedLogin(int account);
+    void skipPasswordBeingRead(int account);
+    void checkAfterPasswordsRead();
     // What the end of a cycle without new mail shows: why the last account
     // that could not be checked failed; empty when every account was checked.
     std::string lastFailure() const;
@@ -133,6 +141,8 @@ private:
     StartTlsOpening m_startTls;
     ConnectionWatch m_watch;
     CycleReport m_report;
+    // An account was skipped while its password was being read.
+    bool m_checkWhenPasswordsRead = false;
     std::vector<std::function<void(const CycleReport&)>> m_cycleObservers;
 };
 

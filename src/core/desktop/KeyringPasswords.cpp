@@ -1,5 +1,6 @@
 #include "desktop/KeyringPasswords.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,7 @@ void KeyringPasswords::offerPasswords() {
 
 void KeyringPasswords::read(int account, const std::string& key) {
     m_reading[account] = key;
+    m_parts.cycle.passwordBeingRead[account] = true;
     m_vault->readPassword(key, [this, account, key](const VaultAnswer& answer) {
         readAnswered(account, key, answer);
     });
@@ -104,9 +106,21 @@ void KeyringPasswords::read(int account, const std::string& key) {
 
 void KeyringPasswords::readAnswered(int account, const std::string& key,
                                     const VaultAnswer& answer) {
-    if (m_reading[account] == key) {
+    const bool awaited = m_reading[account] == key;
+    if (awaited) {
         m_reading[account].reset();
     }
+    takeReadPassword(account, key, answer);
+    // The flag goes only once the password is in place: a check started
+    // from here must find it.
+    m_parts.cycle.passwordBeingRead[account] = m_reading[account].has_value();
+    if (awaited && readsAnswered() && m_readsAnsweredObserver) {
+        m_readsAnsweredObserver();
+    }
+}
+
+void KeyringPasswords::takeReadPassword(int account, const std::string& key,
+                                        const VaultAnswer& answer) {
     if (answer.outcome == VaultAnswer::Outcome::Unavailable ||
         answer.outcome == VaultAnswer::Outcome::Failed) {
         failed(answer);
@@ -166,6 +180,31 @@ void KeyringPasswords::remove(const std::string& key) {
     // A failed removal loses nothing: the settings hold the password, or the
     // user took it away.
     m_vault->removePassword(key, [](const VaultAnswer&) {});
+}
+
+void KeyringPasswords::removeEntriesOfAccounts() {
+    if (m_vault == nullptr || !m_parts.options.current().passwordsInKeyring) {
+        return;
+    }
+    std::vector<std::string> keys;
+    for (int account = 1; account <= kAccountCount; ++account) {
+        std::optional<std::string> key = keyFor(m_parts.window.accountUser(account).get(),
+                                                m_parts.window.accountPop(account).get());
+        if (key && std::find(keys.begin(), keys.end(), *key) == keys.end()) {
+            keys.push_back(std::move(*key));
+        }
+    }
+    for (const std::string& key : keys) {
+        m_vault->removePassword(key, [this](const VaultAnswer& answer) {
+            // An entry that was never there is as good as removed.
+            const bool removed = answer.outcome == VaultAnswer::Outcome::Done ||
+                                 answer.outcome == VaultAnswer::Outcome::NotFound;
+            if (!removed && !m_removalFailureReported) {
+                m_removalFailureReported = true;
+                m_parts.log.append("Keyring entries not removed: " + answer.reason);
+            }
+        });
+    }
 }
 
 void KeyringPasswords::optionsChanged(const DesktopOptions& before, const DesktopOptions& after) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "desktop/DesktopOptionsStore.h"
 #include "log/Log.h"
@@ -64,6 +65,16 @@ public:
 
     // No read of the start is still waiting for its answer.
     bool readsAnswered() const;
+    // Runs once the last read of the start has its answer, after the
+    // password it brought (if any) is in place.
+    void onReadsAnswered(std::function<void()> observer) {
+        m_readsAnsweredObserver = std::move(observer);
+    }
+
+    // For the uninstaller, which removes the stored settings: while the
+    // option is on, asks the keyring to remove every account's entry. The
+    // answers are not waited for; a failure is one Log line.
+    void removeEntriesOfAccounts();
 
     static std::optional<std::string> keyFor(const std::string& user, const std::string& host);
 
@@ -83,6 +94,7 @@ private:
     void remove(const std::string& key);
     void stored(int account, const Entry& entry, const VaultAnswer& answer);
     void readAnswered(int account, const std::string& key, const VaultAnswer& answer);
+    void takeReadPassword(int account, const std::string& key, const VaultAnswer& answer);
     void optionsChanged(const DesktopOptions& before, const DesktopOptions& after);
     void moveBackToSettings();
     // Tells the Log once a run; `unavailable` stops all further requests.
@@ -92,6 +104,8 @@ private:
     PasswordVaultPort* m_vault = nullptr;
     bool m_givenUp = false;
     bool m_failureReported = false;
+    bool m_removalFailureReported = false;
+    std::function<void()> m_readsAnsweredObserver;
     // What the keyring confirmed it holds, per account.
     CycleState::PerAccount<std::optional<Entry>> m_held{};
     // A store sent and not yet answered.

@@ -32,6 +32,10 @@ struct CycleState {
     // leave the account alone until the user edits it, presses Check now or
     // Reset: sending a refused password again and again gets accounts locked.
     PerAccount<bool> loginRefused{};
+    // The account's password is still being read from the keyring, which
+    // may take long (the user may be asked to unlock it): until it answers,
+    // the account's empty password says nothing of the account.
+    PerAccount<bool> passwordBeingRead{};
     // Each account's new messages as its check listed them, set together
     // with the account's list in the accounts dialog and read only while
     // that list holds mail.
@@ -52,6 +56,10 @@ struct CycleState {
     int tickMilliseconds = 60000;
 
     bool greetedBefore(int account) const { return CCW[account]; }
+    bool anyPasswordBeingRead() const {
+        return std::any_of(passwordBeingRead.begin() + 1, passwordBeingRead.end(),
+                           [](bool reading) { return reading; });
+    }
     bool anyAccountError() const {
         return std::any_of(accountError.begin() + 1, accountError.end(),
                            [](bool error) { return error; });

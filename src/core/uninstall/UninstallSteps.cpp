@@ -15,6 +15,9 @@ void UninstallSteps::removeSettings() {
     if (m_state != nullptr) {
         m_state->removeState();
     }
+    if (m_removeKeyringEntries) {
+        m_removeKeyringEntries();
+    }
     if (m_desktopOptions != nullptr) {
         m_desktopOptions->removeDesktopOptions();
     }

@@ -4,6 +4,9 @@
 // installed, by name, and a folder only once it is empty; each goes on past
 // whatever is missing or cannot be removed.
 
+#include <functional>
+#include <utility>
+
 #include "ports/DesktopOptionsPort.h"
 #include "ports/InstallationPort.h"
 #include "ports/SettingsPort.h"
@@ -16,13 +19,19 @@ public:
     UninstallSteps(SettingsPort& settings, InstallationPort& installation);
 
     // The settings text and its folder Mivo.exe/Mivo.exe (the outer
-    // Mivo.exe folder stays), and the state and desktop options that
-    // removeStateToo() and removeDesktopOptionsToo() named.
+    // Mivo.exe folder stays), the state and desktop options that
+    // removeStateToo() and removeDesktopOptionsToo() named, and the
+    // passwords removeKeyringEntriesToo() asks the keyring to drop.
     void removeSettings();
     // The program's remembered state goes with its settings.
     void removeStateToo(StatePort& state) { m_state = &state; }
     // So does the desktop options' file.
     void removeDesktopOptionsToo(DesktopOptionsPort& options) { m_desktopOptions = &options; }
+    // The passwords kept in the keyring go too: `removal` asks for that
+    // and returns at once, without waiting for the keyring's answers.
+    void removeKeyringEntriesToo(std::function<void()> removal) {
+        m_removeKeyringEntries = std::move(removal);
+    }
     // The menu group's entries, then the group's folder when it is empty.
     void removeMenuGroup();
     // The entry that starts the program with the desktop.
@@ -38,6 +47,7 @@ private:
     InstallationPort& m_installation;
     StatePort* m_state = nullptr;
     DesktopOptionsPort* m_desktopOptions = nullptr;
+    std::function<void()> m_removeKeyringEntries;
 };
 
 }  // namespace mivo

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EventLoopWait.h"
@@ -124,6 +125,57 @@ TEST_F(Keyring, PasswordsMoveInAndOutAndMivoCheckLogsInWithWhatTheKeyringHolds) 
                    vault.readPassword(key, answer);
                }).outcome == VaultAnswer::Outcome::NotFound;
     }));
+}
+
+// Passes every request on to the keyring, counting the removals answered.
+struct RemovalsCounted : PasswordVaultPort {
+    explicit RemovalsCounted(PasswordVaultPort& passedTo) : keyring(passedTo) {}
+    void readPassword(const std::string& key, Answer answer) override {
+        keyring.readPassword(key, std::move(answer));
+    }
+    void storePassword(const std::string& key, const std::string& password,
+                       Answer answer) override {
+        keyring.storePassword(key, password, std::move(answer));
+    }
+    void removePassword(const std::string& key, Answer answer) override {
+        keyring.removePassword(key, [this, answer = std::move(answer)](const VaultAnswer& given) {
+            ++answered;
+            answer(given);
+        });
+    }
+
+    PasswordVaultPort& keyring;
+    int answered = 0;
+};
+
+// The uninstaller's settings step takes the passwords out of the keyring; an
+// account whose password the keyring never had is no failure.
+TEST_F(Keyring, UninstallTakesThePasswordsOutOfTheKeyring) {
+    const std::string key = "leaving@localhost";
+    const VaultAnswer stored =
+        ask([&](PasswordVaultPort::Answer answer) { vault.storePassword(key, "abc", answer); });
+    ASSERT_EQ(stored.outcome, VaultAnswer::Outcome::Done) << stored.reason;
+
+    RemovalsCounted counted(vault);
+    struct Uninstalling : FakeProgramPorts {
+        FakeDesktopOptions options;
+        Program program{ports(), {"uninstall"}};
+    } run;
+    run.timers.clock = &run.clock;
+    run.options.stored.passwordsInKeyring = true;
+    run.program.keepDesktopOptionsIn(run.options);
+    run.program.keepPasswordsIn(counted);
+    run.settings.store(
+        settingsText({{"leaving", "", "localhost"}, {"never-kept", "xyz", "localhost"}}));
+    run.program.startUp();
+    run.timers.passTime(run.clock, 1500, TimerId::UninstallStep);
+    ASSERT_EQ(run.settings.removals, 1);
+    ASSERT_TRUE(runEventLoopUntil([&counted] { return counted.answered == 2; }));
+    EXPECT_EQ(
+        ask([&](PasswordVaultPort::Answer answer) { vault.readPassword(key, answer); }).outcome,
+        VaultAnswer::Outcome::NotFound);
+    const std::string& log = run.program.mainWindowModel().Log.get();
+    EXPECT_EQ(log.find("Keyring entries not removed"), std::string::npos) << log;
 }
 
 // On a bus where no keyring answers, a password left to the keyring cannot be
