@@ -4,9 +4,11 @@
 # inputs from the seed inputs, with the options scripts/fuzz.sh gives them,
 # for each -seed of MIVO_FUZZ_RATE_SEEDS (11 12 13), the two builds in turns;
 # the CPU time (user plus system) of each whole run is taken. Then it shows
-# the core functions and edges each build reaches on the seed inputs. Run by
+# the core functions and edges each build reaches on the seed inputs, and
+# those the sanitizer build reaches on the corpus each build grew. Run by
 # hand; it builds in MIVO_FUZZ_BUILD_DIR (build-fuzz) as scripts/fuzz.sh does.
 set -euo pipefail
+# Decimal points in awk's figures whatever the locale.
 export LC_ALL=C
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
