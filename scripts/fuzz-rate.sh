@@ -16,6 +16,7 @@ build="${MIVO_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 runs="${MIVO_FUZZ_RATE_RUNS:-10000}"
 read -r -a seeds <<< "${MIVO_FUZZ_RATE_SEEDS:-11 12 13}"
 
+# shellcheck disable=SC1091 # fuzz-build.sh, beside this script
 source "$root/scripts/fuzz-build.sh"
 fuzz_build "$build" Pop3SessionFuzz Pop3SessionFuzzFast > /dev/null
 

@@ -2,10 +2,10 @@
 # Builds the libFuzzer targets with clang in build-fuzz and runs them for a
 # bounded time: MIVO_FUZZ_SECONDS (default 90) is the whole budget, shared
 # evenly among the targets. A target with a quick build (fuzz/fast, without
-# AddressSanitizer) is explored with it for most of its share, and then every
+# the sanitizers) is explored with it for most of its share, and then every
 # input of the corpus it grew, and its seeds, is run once through its
-# sanitizer build, so that a memory fault an input reaches still fails the
-# run. Without clang++ it says so and succeeds, so that a machine without
+# sanitizer build, so that a memory fault or undefined behaviour any kept
+# input reaches still fails the run. Without clang++ it says so and succeeds, so that a machine without
 # clang can still run the rest.
 set -euo pipefail
 
@@ -18,6 +18,7 @@ if ! command -v clang++ > /dev/null 2>&1; then
     exit 0
 fi
 
+# shellcheck disable=SC1091 # fuzz-build.sh, beside this script
 source "$root/scripts/fuzz-build.sh"
 fuzz_build "$build" mivo_fuzz_targets
 
