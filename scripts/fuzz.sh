@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz and runs them for a
 # bounded time: MIVO_FUZZ_SECONDS (default 90) is the whole budget, shared
-# evenly among the targets. Without clang++ it says so and succeeds, so that a
-# machine without clang can still run the rest.
+# evenly among the targets. A target with a quick build (fuzz/fast, without
+# the sanitizers) is explored with it for most of its share, and then every
+# input of the corpus it grew, and its seeds, is run once through its
+# sanitizer build, so that a memory fault or undefined behaviour any kept
+# input reaches still fails the run. Without clang++ it says so and succeeds, so that a machine without
+# clang can still run the rest.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,15 +18,9 @@ if ! command -v clang++ > /dev/null 2>&1; then
     exit 0
 fi
 
-generator=()
-if command -v ninja > /dev/null 2>&1; then
-    generator=(-G Ninja)
-fi
-
-cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVO_BUILD_FUZZ=ON -DMIVO_BUILD_PLATFORM=OFF \
-    -DMIVO_BUILD_GUI=OFF -DMIVO_BUILD_TESTS=OFF
-cmake --build "$build" -j2 --target mivo_fuzz_targets
+# shellcheck disable=SC1091 # fuzz-build.sh, beside this script
+source "$root/scripts/fuzz-build.sh"
+fuzz_build "$build" mivo_fuzz_targets
 
 # A smaller quarantine than the default 256 MB: the engine allocates and frees
 # a lot per input, and with the default it runs at less than half the speed.
@@ -43,13 +41,11 @@ for target in "${targets[@]}"; do
     name="$(basename "$target")"
     corpus="$build/corpus/$name"
     mkdir -p "$corpus"
-    echo "== $name for ${seconds}s"
     # Crash reproducers land in the build directory, not the source tree.
     log="$build/$name.log"
     # Quick inputs are tried more often: a few of the engine's inputs (long
     # floods, many ticks) take a hundred times longer than the rest.
-    options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/$name-"
-        -entropic_scale_per_exec_time=1)
+    options=(-print_final_stats=1 -artifact_prefix="$build/$name-" -entropic_scale_per_exec_time=1)
     # A target's dictionary of protocol words and its seed inputs, when it
     # has them; new inputs are only ever written to the build's corpus.
     short="${name#mivo_fuzz_}"
@@ -60,10 +56,42 @@ for target in "${targets[@]}"; do
     if [[ -d "$root/fuzz/seeds/$short" ]]; then
         corpora+=("$root/fuzz/seeds/$short")
     fi
-    if ! "$target" "${options[@]}" "${corpora[@]}" > "$log" 2>&1; then
+    explorer="$target"
+    explore_seconds="$seconds"
+    build_used=""
+    fast="$build/fuzz/fast/$name"
+    if [[ -x "$fast" ]]; then
+        # A quarter of the share is left for the replay: the inputs the
+        # corpus keeps are the slower ones, several milliseconds each under
+        # the sanitizers.
+        explorer="$fast"
+        explore_seconds=$((seconds - seconds / 4))
+        build_used=", quick build"
+    fi
+    echo "== $name for ${explore_seconds}s$build_used"
+    if ! "$explorer" -max_total_time="$explore_seconds" "${options[@]}" "${corpora[@]}" > "$log" 2>&1; then
         tail -n 60 "$log"
+        if [[ "$explorer" != "$target" ]]; then
+            # The sanitizer build's report on what the quick build stopped at.
+            for artifact in "$build/$name-"*; do
+                if [[ -f "$artifact" ]]; then
+                    "$target" "$artifact" 2>&1 | tail -n 60 || true
+                fi
+            done
+        fi
         echo "fuzz: $name failed; its log is $log" >&2
         exit 1
     fi
     grep -E "^(Done|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)" "$log" || true
+    if [[ "$explorer" != "$target" ]]; then
+        replay_log="$build/$name.replay.log"
+        inputs=$(find "${corpora[@]}" -type f | wc -l)
+        echo "== $name: $inputs inputs replayed under the sanitizers"
+        if ! "$target" -runs=0 -artifact_prefix="$build/$name-" "${corpora[@]}" > "$replay_log" 2>&1; then
+            tail -n 60 "$replay_log"
+            echo "fuzz: $name failed on replay; its log is $replay_log" >&2
+            exit 1
+        fi
+        grep -E "^#[0-9]+[[:space:]]+INITED" "$replay_log" || true
+    fi
 done
