@@ -1,7 +1,5 @@
 #include "dbus/SystemWakeEvents.h"
 
-#include "qt/NetworkModule.h"
-
 namespace mivo {
 
 void SystemWakeEvents::listen(Listener listener) {
@@ -12,8 +10,10 @@ void SystemWakeEvents::listen(Listener listener) {
                                 },
                                 [this] { m_listener.unavailable(Source::Sleep); }});
     m_sleep->start();
-    m_network = watchNetworkReturn(NetworkReturnCalls{
-        [this] { m_listener.networkBack(); }, [this] { m_listener.unavailable(Source::Network); }});
+    m_network =
+        watchNetworkReturn(NetworkReturnCalls{[this] { m_listener.networkBack(); },
+                                              [this] { m_listener.unavailable(Source::Network); }},
+                           m_networkModuleFile);
     if (!m_network) {
         // Without the module, as without a backend: the return is not watched.
         m_listener.unavailable(Source::Network);
