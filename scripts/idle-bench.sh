@@ -50,10 +50,24 @@ printf '%s\r\n' "UN1=bench" "PW1=gckhlecegeffoagdkcfcfhgefa" "PO1=127.0.0.1:1" \
     "TimeInterval=20" "Show_as_icon=YES" "Show_as_button=YES" "version=45" \
     > "$settings_dir/Settings"
 
-# The sum of both kinds of context switches over all threads of a process.
-switches() {
-    cat /proc/"$1"/task/*/status 2> /dev/null |
-        awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { sum += $2 } END { print sum + 0 }'
+# Both kinds of context switches of each thread of a process, a "TID COUNT"
+# line each.
+thread_switches() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        awk -v tid="${task##*/}" '/^(voluntary|nonvoluntary)_ctxt_switches:/ { sum += $2 }
+            END { if (NR > 0) print tid, sum }' "$task/status" 2> /dev/null || true
+    done
+}
+
+# The switches made between two of those lists, thread by thread: a thread
+# started since counts all of its own. A thread that ended since is left out,
+# the switches it made before it ended with it; summed over the whole process
+# instead, its earlier count would be taken off the others' and the figure
+# could even go below zero.
+switches_between() {
+    awk 'NR == FNR { before[$1] = $2; next }
+         { n += $2 - ($1 in before ? before[$1] : 0) } END { print n + 0 }' "$1" "$2"
 }
 
 resident_kib() {
@@ -86,10 +100,11 @@ measure() {
     program_pid=$!
     children+=("$program_pid")
     sleep "$settle"
-    local before after rss
-    before="$(switches "$program_pid")"
+    local rss switched
+    thread_switches "$program_pid" > "$work/before"
     sleep "$seconds"
-    after="$(switches "$program_pid")"
+    thread_switches "$program_pid" > "$work/after"
+    switched="$(switches_between "$work/before" "$work/after")"
     if ! kill -0 "$program_pid" 2> /dev/null; then
         echo "| $label | $manager | ended during the measurement | | |"
         sed 's/^/    /' "$output" | tail -n 20 >&2
@@ -103,10 +118,10 @@ measure() {
     wait "$program_pid" 2> /dev/null || true
     kill ${manager_pid:+"$manager_pid"} "$server" 2> /dev/null || true
     wait ${manager_pid:+"$manager_pid"} "$server" 2> /dev/null || true
-    awk -v label="$label" -v manager="$manager" -v n="$((after - before))" -v s="$seconds" \
+    awk -v label="$label" -v manager="$manager" -v n="$switched" -v s="$seconds" \
         -v rss="$rss" 'BEGIN { printf "| %s | %s | %d | %.3f | %.1f |\n",
                                       label, manager, n, n / s, rss / 1024 }'
-    echo "$label $manager $((after - before)) $rss" >> "$work/results"
+    echo "$label $manager $switched $rss" >> "$work/results"
 }
 
 managers=(none)

@@ -23,7 +23,8 @@ else
     deb=$(ls "$build_dir"/mivo_*.deb)
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6core6 libgmime-3.0-0 qt6-qpa-plugins libc6; do
+for needed in libqt6widgets6 libqt6core6 libgmime-3.0-0 qt6-qpa-plugins libc6 libqt6network6 \
+    libqt6keychain1; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 # The TLS module's library, whatever its name on this release (libssl3, libssl3t64).
@@ -31,7 +32,8 @@ done
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/mivo ./usr/bin/mivo-check ./usr/share/applications/org.mivo.Mivo.desktop \
     ./usr/share/metainfo/org.mivo.Mivo.metainfo.xml ./usr/share/icons/hicolor/48x48/apps/mivo.png \
-    ./usr/share/man/man1/mivo.1.gz ./usr/share/doc/mivo/copyright ./usr/lib/mivo/modules/libmivo-tls.so; do
+    ./usr/share/man/man1/mivo.1.gz ./usr/share/doc/mivo/copyright ./usr/lib/mivo/modules/libmivo-tls.so \
+    ./usr/lib/mivo/modules/libmivo-keyring.so ./usr/lib/mivo/modules/libmivo-network.so; do
     grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
 done
 echo "checked $(basename "$deb"): Depends: $depends"

@@ -14,7 +14,7 @@
 #include "console/CheckCommandLine.h"
 #include "console/CycleOutcome.h"
 #include "gmime/GMimeHeaderDecoder.h"
-#include "keyring/KeychainVault.h"
+#include "keyring/KeyringVault.h"
 #include "posix/PosixDownloads.h"
 #include "posix/PosixProcesses.h"
 #include "posix/StateFile.h"
@@ -76,7 +76,7 @@ private:
     GMimeHeaderDecoder m_headerText;
     // Where the desktop program keeps its passwords, read the same way.
     DesktopOptionsFile m_desktopOptions;
-    KeychainVault m_keyring;
+    KeyringVault m_keyring;
     Program m_program;
     TerminationSignals m_signals;
     std::optional<StateFile> m_stateFile;

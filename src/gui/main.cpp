@@ -16,7 +16,7 @@
 #include "dbus/DBusNotifications.h"
 #include "dbus/SystemWakeEvents.h"
 #include "gmime/GMimeHeaderDecoder.h"
-#include "keyring/KeychainVault.h"
+#include "keyring/KeyringVault.h"
 #include "posix/ArgumentBlanking.h"
 #include "posix/PosixDownloads.h"
 #include "posix/PosixProcesses.h"
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         mivo::StateFile seenMail(mivo::StateFile::desktopPath());
         mivo::DesktopOptionsFile desktopOptions(mivo::DesktopOptionsFile::desktopPath());
         mivo::GMimeHeaderDecoder headerText;
-        mivo::KeychainVault keyring;
+        mivo::KeyringVault keyring;
         mivo::DBusNotifications notifications;
         mivo::QtUi ui(app);
         mivo::Program program(mivo::Ports{ui, clock, timers, sockets, settings, random, processes,

@@ -1,7 +1,7 @@
 // Resumes told by the login manager on the system bus: a stand-in for it on
 // the tests' private bus says PrepareForSleep(true) and then (false), and the
 // check in flight is given up and a new one starts; with nobody there, the
-// Log says so once.
+// Log says so once, as it does for the network without its module.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,8 @@ using test::ProgramOnFakes;
 const QString kLogind = QStringLiteral("org.freedesktop.login1");
 constexpr const char* kNoLoginManager =
     "Resume from suspend not noticed: no login manager on the system bus";
+constexpr const char* kNoNetworkInformation =
+    "Network changes not noticed: no network information available";
 
 // The login manager as far as a resume goes: its name and its one signal,
 // on a connection of its own to the bus the program uses as the system bus.
@@ -93,6 +95,14 @@ TEST_F(WakeUpTest, WithoutALoginManagerTheLogSaysSoOnce) {
     ASSERT_TRUE(test::runEventLoopUntil([&] { return loggedLine(kNoLoginManager); }));
     test::runEventLoopUntil([] { return false; }, std::chrono::seconds(1));
     EXPECT_EQ(timesLogged(kNoLoginManager), 1);
+}
+
+TEST_F(WakeUpTest, WithoutTheNetworkModuleTheLogSaysSoOnce) {
+    SystemWakeEvents events("libmivo-none.so");
+    program.listenForWakeUps(events);
+    ASSERT_TRUE(test::runEventLoopUntil([&] { return loggedLine(kNoNetworkInformation); }));
+    test::runEventLoopUntil([] { return false; }, std::chrono::seconds(1));
+    EXPECT_EQ(timesLogged(kNoNetworkInformation), 1);
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ installed=("${entries[@]}" "$HOME/.local/bin/mivo" "$HOME/.local/bin/mivo-check"
     "$HOME/.local/share/man/man1/mivo.1" "$HOME/.local/share/man/man1/mivo-check.1"
     "$HOME/.local/share/icons/hicolor/256x256/apps/mivo.png"
     "$HOME/.local/share/metainfo/org.mivo.Mivo.metainfo.xml"
-    "$HOME/.local/lib/mivo/modules/libmivo-tls.so")
+    "$HOME/.local/lib/mivo/modules/libmivo-tls.so"
+    "$HOME/.local/lib/mivo/modules/libmivo-keyring.so"
+    "$HOME/.local/lib/mivo/modules/libmivo-network.so")
 for file in "${installed[@]}"; do
     [ -f "$file" ] || fail "not installed: $file"
 done

@@ -39,6 +39,8 @@ const std::vector<std::string> kInstalled = {
     ".local/share/applications/org.mivo.Mivo.desktop",
     ".local/share/metainfo/org.mivo.Mivo.metainfo.xml",
     ".local/lib/mivo/modules/libmivo-tls.so",
+    ".local/lib/mivo/modules/libmivo-keyring.so",
+    ".local/lib/mivo/modules/libmivo-network.so",
     // The menu entry's name in installations from before it had the id.
     ".local/share/applications/mivo.desktop",
 };

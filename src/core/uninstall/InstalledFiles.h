@@ -27,15 +27,18 @@ inline constexpr std::string_view kAutostartEntry = "mivo.desktop";
 // console front end. The help pages travel inside the program file.
 inline constexpr std::array<std::string_view, 2> kProgramFiles = {"mivo", "mivo-check"};
 
-// The modules the programs load when first needed (the TLS adapter), in a
-// folder of their own below the prefix of the program's "bin", which goes
-// with them, and so does its parent, the program's own below "lib" (a folder
-// straight below "lib" would be taken for a shared library's). The build
-// names them the same (src/platform/CMakeLists.txt).
+// The modules the programs load when first needed (the TLS, keyring and
+// network-information adapters), in a folder of their own below the prefix
+// of the program's "bin", which goes with them, and so does its parent, the
+// program's own below "lib" (a folder straight below "lib" would be taken for
+// a shared library's). The build names them the same (src/platform/CMakeLists.txt).
 inline constexpr std::string_view kModuleFolder = "lib/mivo/modules";
 inline constexpr std::string_view kModuleFolderParent = "lib/mivo";
 inline constexpr std::string_view kTlsModule = "libmivo-tls.so";
-inline constexpr std::array<std::string_view, 1> kModuleFiles = {kTlsModule};
+inline constexpr std::string_view kKeyringModule = "libmivo-keyring.so";
+inline constexpr std::string_view kNetworkModule = "libmivo-network.so";
+inline constexpr std::array<std::string_view, 3> kModuleFiles = {kTlsModule, kKeyringModule,
+                                                                 kNetworkModule};
 
 // Where the program's folder is a prefix's "bin", the manual pages, the
 // icons, the menu entry and the metadata the installation put below that

@@ -9,10 +9,15 @@ void SystemWakeEvents::listen(Listener listener) {
                                     goingToSleep ? m_listener.suspending() : m_listener.resumed();
                                 },
                                 [this] { m_listener.unavailable(Source::Sleep); }});
-    m_network = std::make_unique<NetworkReturnWatch>(NetworkReturnWatch::Calls{
-        [this] { m_listener.networkBack(); }, [this] { m_listener.unavailable(Source::Network); }});
     m_sleep->start();
-    m_network->start();
+    m_network =
+        watchNetworkReturn(NetworkReturnCalls{[this] { m_listener.networkBack(); },
+                                              [this] { m_listener.unavailable(Source::Network); }},
+                           m_networkModuleFile);
+    if (!m_network) {
+        // Without the module, as without a backend: the return is not watched.
+        m_listener.unavailable(Source::Network);
+    }
 }
 
 }  // namespace mivo

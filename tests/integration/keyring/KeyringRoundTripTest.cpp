@@ -21,7 +21,7 @@
 #include "StoredSettingsText.h"
 #include "TemporaryDirectory.h"
 #include "app/Program.h"
-#include "keyring/KeychainVault.h"
+#include "keyring/KeyringVault.h"
 #include "settings/SettingsText.h"
 
 namespace mivo::test {
@@ -47,7 +47,7 @@ protected:
     }
 
     static inline std::optional<std::string> s_unavailable;
-    KeychainVault vault;
+    KeyringVault vault;
 };
 
 TEST_F(Keyring, APasswordIsStoredReadAndRemoved) {

@@ -1,4 +1,4 @@
-#include "keyring/KeychainVault.h"
+#include "keyring/qtkeychain/KeychainVault.h"
 
 #include <qt6keychain/keychain.h>
 

@@ -5,22 +5,17 @@
 
 #include <QNetworkInformation>
 #include <QObject>
-#include <functional>
+
+#include "qt/NetworkModule.h"
 
 namespace mivo {
 
+// Built without moc: it declares no signals or slots of its own.
 class NetworkReturnWatch : public QObject {
-    Q_OBJECT
-
 public:
     using Reachability = QNetworkInformation::Reachability;
 
-    struct Calls {
-        std::function<void()> networkBack;
-        std::function<void()> unavailable;
-    };
-
-    explicit NetworkReturnWatch(Calls calls) : m_calls(std::move(calls)) {}
+    explicit NetworkReturnWatch(NetworkReturnCalls calls) : m_calls(std::move(calls)) {}
 
     // Loads the first backend that can tell reachability.
     void start();
@@ -32,7 +27,7 @@ public:
 private:
     void reachabilityChanged(Reachability now);
 
-    Calls m_calls;
+    NetworkReturnCalls m_calls;
     Reachability m_last = Reachability::Unknown;
     bool m_known = false;  // a state other than Unknown was reported
 };

@@ -1,4 +1,4 @@
-#include "qt/NetworkReturnWatch.h"
+#include "qt/network/NetworkReturnWatch.h"
 
 namespace mivo {
 
