@@ -5,8 +5,8 @@
 # the sanitizers) is explored with it for most of its share, and then every
 # input of the corpus it grew, and its seeds, is run once through its
 # sanitizer build, so that a memory fault or undefined behaviour any kept
-# input reaches still fails the run. Without clang++ it says so and succeeds, so that a machine without
-# clang can still run the rest.
+# input reaches still fails the run. Without clang++ it says so and
+# succeeds, so that a machine without clang can still run the rest.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -2,11 +2,11 @@
 # How long the desktop program takes from its start to its first window,
 # beside a bare Qt Widgets window, empty and with one line of text, in the
 # same run: all are started many times, in turns, on one private Xvfb
-# display without a window manager,
-# with a HOME and settings of their own (one plain account, the default
-# interval), and timed by bench/FirstWindowTimer.cpp from just before the
-# start to the display's map of the first window. Prints the medians and
-# the program's ratios to both bare windows. Run by hand; nothing here is part of the tests.
+# display without a window manager, with a HOME and settings of their own
+# (one plain account, the default interval), and timed by
+# bench/FirstWindowTimer.cpp from just before the start to the display's map
+# of the first window. Prints the medians and the program's ratios to both
+# bare windows. Run by hand; nothing here is part of the tests.
 #
 #   scripts/startup-bench.sh                        # 31 runs each
 #   STARTUP_RUNS=51 scripts/startup-bench.sh
